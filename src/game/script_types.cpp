@@ -1,0 +1,7 @@
+#include "game/script_types.h"
+
+namespace digsite {
+
+void registerScriptTypes() {}
+
+}  // namespace digsite

@@ -1,0 +1,409 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/services/services.h"
+#include "platform/store/key_value_store.h"
+
+namespace digsite {
+
+Engine::Engine()
+    : scheduler_(*this),
+      tweens_(*this),
+      scenes_(*this),
+      services_(std::make_unique<Services>()),
+      ownStore_(std::make_unique<MemoryKeyValueStore>()) {
+    store_ = ownStore_.get();
+}
+
+Engine::~Engine() {
+    // Scripts may look at other objects from OnDestroy: tear down hooks first, memory after.
+    for (GameObject* root : std::vector<GameObject*>(roots_)) destroyNow(*root);
+    for (GameObject* root : std::vector<GameObject*>(detachedRoots_)) destroyNow(*root);
+}
+
+Services& Engine::services() { return *services_; }
+void Engine::setServices(std::unique_ptr<Services> services) { services_ = std::move(services); }
+KeyValueStore& Engine::store() { return *store_; }
+
+// ---- the frame ----
+
+void Engine::runFrame(float realDeltaSeconds) {
+    time_.unscaledDeltaTime = realDeltaSeconds;
+    time_.deltaTime = realDeltaSeconds * time_.timeScale;
+    time_.realtimeSinceStartup += realDeltaSeconds;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    runStarts();
+    runFixedSteps();
+    runUpdates();
+    scheduler_.runDue();
+    tweens_.advance(time_.deltaTime);
+    runLateUpdates();
+    // Destroy last: scripts may still read a destroyed object this frame. The scene load
+    // comes after, so it sees the frame's destructions done.
+    destroyMarked();
+    scenes_.applyPending();
+}
+
+void Engine::runStarts() {
+    // A Start may activate more objects; their Start runs in this same step.
+    while (!startQueue_.empty()) {
+        std::vector<Handle> batch;
+        batch.swap(startQueue_);
+        for (Handle h : batch) {
+            auto* c = static_cast<Component*>(HandleTable::lookup(h));
+            if (!c) continue;
+            c->startPending_ = false;
+            if (!c->live_ || c->started_) continue;  // not live now: queued again on its next enable
+            c->started_ = true;
+            guarded(c, "Start", [c] { c->Start(); });
+        }
+    }
+}
+
+void Engine::runFixedSteps() {
+    if (time_.timeScale <= 0.0f) return;
+    fixedOwed_ += time_.deltaTime;
+    const float dt = time_.fixedDeltaTime;
+    const float frameDelta = time_.deltaTime;
+    // A frame of exactly one fixed step must run exactly one, whatever the rounding.
+    while (fixedOwed_ + 1e-6 >= dt) {
+        fixedOwed_ -= dt;
+        time_.fixedTime += dt;
+        time_.deltaTime = dt;
+        compactLive();
+        const std::size_t n = live_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = live_[i];
+            if (c && c->started_) guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        }
+        if (physics_) physics_->step(dt);
+    }
+    time_.deltaTime = frameDelta;
+}
+
+void Engine::runUpdates() {
+    compactLive();
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_) guarded(c, "Update", [c] { c->Update(); });
+    }
+}
+
+void Engine::runLateUpdates() {
+    compactLive();
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_) guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+}
+
+void Engine::compactLive() {
+    if (liveHoles_ == 0) return;
+    std::size_t kept = 0;
+    for (Component* c : live_) {
+        if (!c) continue;
+        c->liveIndex_ = kept;
+        live_[kept++] = c;
+    }
+    live_.resize(kept);
+    liveHoles_ = 0;
+}
+
+void Engine::destroyMarked() {
+    // Destroying may mark more (OnDestroy calling destroy): those go next frame.
+    std::vector<Handle> batch;
+    batch.swap(destroyQueue_);
+    for (Handle h : batch)
+        if (auto* o = static_cast<GameObject*>(HandleTable::lookup(h))) destroyNow(*o);
+}
+
+// ---- errors ----
+
+void Engine::reportError(const Component* component, std::string_view hook, std::string_view message) {
+    std::string line;
+    if (component) {
+        line.append(component->typeName());
+        line.append(" on ");
+        line.append(component->gameObject().path());
+        line.append(" (");
+        line.append(hook);
+        line.append("): ");
+    } else {
+        line.append(hook);
+        line.append(": ");
+    }
+    line.append(message);
+    log_.error(line);
+}
+
+// ---- objects ----
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& object = *owned;
+    object.ownerIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        object.parent_ = parent;
+        parent->children_.push_back(&object);
+        object.markWorldDirty();
+        if (parent->inEngine_) {
+            registerObject(object);
+            refreshActivation(object);
+        }
+    } else {
+        roots_.push_back(&object);
+        registerObject(object);
+        refreshActivation(object);
+    }
+    return object;
+}
+
+GameObject& Engine::createDetached(std::string name) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& object = *owned;
+    object.ownerIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    detachedRoots_.push_back(&object);
+    return object;
+}
+
+void Engine::attach(GameObject& root) {
+    assert(!root.inEngine_ && !root.parent_);
+    auto it = std::find(detachedRoots_.begin(), detachedRoots_.end(), &root);
+    if (it != detachedRoots_.end()) detachedRoots_.erase(it);
+    roots_.push_back(&root);
+    // Index the whole tree before any hook runs, so Awake can already find its neighbours.
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        registerObject(*o);
+        for (auto c = o->children_.rbegin(); c != o->children_.rend(); ++c) stack.push_back(*c);
+    }
+    refreshActivation(root);
+}
+
+void Engine::addRoot(GameObject& object) {
+    (object.inEngine_ ? roots_ : detachedRoots_).push_back(&object);
+}
+
+void Engine::removeRoot(GameObject& object) {
+    for (auto* list : {&roots_, &detachedRoots_}) {
+        auto it = std::find(list->begin(), list->end(), &object);
+        if (it != list->end()) {
+            list->erase(it);
+            return;
+        }
+    }
+}
+
+void Engine::registerObject(GameObject& object) {
+    object.inEngine_ = true;
+    indexTag(object, true);
+    indexName(object, true);
+}
+
+void Engine::unregisterObject(GameObject& object) {
+    if (!object.inEngine_) return;
+    indexTag(object, false);
+    indexName(object, false);
+    object.inEngine_ = false;
+}
+
+void Engine::indexTag(GameObject& object, bool add) {
+    if (add) {
+        byTag_[object.tag_].push_back(&object);
+        return;
+    }
+    auto it = byTag_.find(object.tag_);
+    if (it == byTag_.end()) return;
+    auto& list = it->second;
+    list.erase(std::find(list.begin(), list.end(), &object));
+}
+
+void Engine::indexName(GameObject& object, bool add) {
+    if (add) {
+        byName_[object.name_].push_back(&object);
+        return;
+    }
+    auto it = byName_.find(object.name_);
+    if (it == byName_.end()) return;
+    auto& list = it->second;
+    list.erase(std::find(list.begin(), list.end(), &object));
+    if (list.empty()) byName_.erase(it);
+}
+
+void Engine::keepAcrossLoads(GameObject& object) {
+    GameObject* root = object.root();
+    root->keepAcrossLoads_ = true;
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destroyQueue_.push_back(object.handle());
+}
+
+void Engine::destroyNow(GameObject& object) {
+    // Hooks first, over the whole tree, while every object in it is still whole.
+    std::vector<GameObject*> tree{&object};
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        for (GameObject* c : tree[i]->children_) tree.push_back(c);
+    std::vector<Handle> handles;
+    handles.reserve(tree.size());
+    for (GameObject* o : tree) handles.push_back(o->handle());
+
+    for (Handle h : handles) {
+        auto* o = static_cast<GameObject*>(HandleTable::lookup(h));
+        if (!o) continue;
+        for (auto& c : o->components_)
+            if (c->live_) deactivateComponent(*c, true);
+    }
+    for (Handle h : handles) {
+        auto* o = static_cast<GameObject*>(HandleTable::lookup(h));
+        if (!o) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->awoken_) guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+        }
+    }
+
+    // Then memory, leaves first.
+    auto* top = static_cast<GameObject*>(HandleTable::lookup(handles.front()));
+    if (!top) return;
+    if (top->parent_) {
+        auto& siblings = top->parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), top));
+        top->parent_ = nullptr;
+    } else {
+        removeRoot(*top);
+    }
+    for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
+        auto* o = static_cast<GameObject*>(HandleTable::lookup(*it));
+        if (!o) continue;
+        for (auto& c : o->components_) scheduler_.forget(*c);
+        unregisterObject(*o);
+        o->activeInHierarchy_ = false;
+        const std::size_t index = o->ownerIndex_;
+        if (index + 1 != objects_.size()) {
+            objects_[index] = std::move(objects_.back());
+            objects_[index]->ownerIndex_ = index;
+        }
+        std::unique_ptr<GameObject> doomed = std::move(objects_.back());
+        objects_.pop_back();
+        doomed.reset();
+    }
+}
+
+// ---- activation ----
+
+void Engine::refreshActivation(GameObject& object) {
+    if (!object.inEngine_) return;
+    const bool active = object.activeSelf_ && (!object.parent_ || object.parent_->activeInHierarchy_);
+    if (active == object.activeInHierarchy_) return;
+    object.activeInHierarchy_ = active;
+    const Handle self = object.handle();
+
+    // Walk over snapshots: hooks may add components, activate or re-parent.
+    const std::size_t count = object.components_.size();
+    std::vector<Handle> components;
+    components.reserve(count);
+    for (auto& c : object.components_) components.push_back(c->handle());
+    for (Handle h : components) {
+        auto* c = static_cast<Component*>(HandleTable::lookup(h));
+        if (!c || !HandleTable::lookup(self)) continue;
+        if (object.activeInHierarchy_ != active) break;  // a hook flipped it back
+        if (active)
+            activateComponent(*c);
+        else if (c->live_)
+            deactivateComponent(*c, true);
+        else
+            scheduler_.stopAll(*c);
+    }
+    if (!HandleTable::lookup(self) || object.activeInHierarchy_ != active) return;
+    std::vector<Handle> children;
+    for (GameObject* c : object.children_) children.push_back(c->handle());
+    for (Handle h : children)
+        if (auto* c = static_cast<GameObject*>(HandleTable::lookup(h)); c && c->parent_ == &object)
+            refreshActivation(*c);
+}
+
+void Engine::activateComponent(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        guarded(&c, "Awake", [&c] { c.Awake(); });
+        if (!c.gameObject_->activeInHierarchy_) return;  // Awake deactivated its own object
+    }
+    if (!c.enabled_ || c.live_) return;
+    c.live_ = true;
+    c.liveIndex_ = live_.size();
+    live_.push_back(&c);
+    if (!c.started_ && !c.startPending_) {
+        c.startPending_ = true;
+        startQueue_.push_back(c.handle());
+    }
+    guarded(&c, "OnEnable", [&c] { c.OnEnable(); });
+}
+
+void Engine::deactivateComponent(Component& c, bool objectDeactivated) {
+    if (c.live_) {
+        c.live_ = false;
+        live_[c.liveIndex_] = nullptr;
+        ++liveHoles_;
+        guarded(&c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+    // Deactivating the object stops its routines; disabling one component does not.
+    if (objectDeactivated) scheduler_.stopAll(c);
+}
+
+void Engine::componentAdded(Component& c) {
+    if (c.gameObject_->inEngine_ && c.gameObject_->activeInHierarchy_) activateComponent(c);
+}
+
+// ---- searches ----
+
+std::vector<GameObject*> Engine::findWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return found;
+    found.reserve(it->second.size());
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy_) found.push_back(o);
+    return found;
+}
+
+GameObject* Engine::findWithTagFirst(std::string_view tag) const {
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy_) return o;
+    return nullptr;
+}
+
+GameObject* Engine::findByName(std::string_view name) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy_) return o;
+    return nullptr;
+}
+
+GameObject* Engine::findPath(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (GameObject* root : roots_) {
+        if (root->name() != first) continue;
+        if (slash == std::string_view::npos) return root;
+        return root->find(path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+}  // namespace digsite
