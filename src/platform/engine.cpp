@@ -23,9 +23,15 @@ Engine::~Engine() {
     for (GameObject* root : std::vector<GameObject*>(detachedRoots_)) destroyNow(*root);
 }
 
-Services& Engine::services() { return *services_; }
-void Engine::setServices(std::unique_ptr<Services> services) { services_ = std::move(services); }
-KeyValueStore& Engine::store() { return *store_; }
+Services& Engine::services() {
+    return *services_;
+}
+void Engine::setServices(std::unique_ptr<Services> services) {
+    services_ = std::move(services);
+}
+KeyValueStore& Engine::store() {
+    return *store_;
+}
 
 // ---- the frame ----
 
@@ -57,7 +63,8 @@ void Engine::runStarts() {
             auto* c = static_cast<Component*>(HandleTable::lookup(h));
             if (!c) continue;
             c->startPending_ = false;
-            if (!c->live_ || c->started_) continue;  // not live now: queued again on its next enable
+            if (!c->live_ || c->started_)
+                continue;  // not live now: queued again on its next enable
             c->started_ = true;
             guarded(c, "Start", [c] { c->Start(); });
         }
@@ -125,7 +132,8 @@ void Engine::destroyMarked() {
 
 // ---- errors ----
 
-void Engine::reportError(const Component* component, std::string_view hook, std::string_view message) {
+void Engine::reportError(const Component* component, std::string_view hook,
+                         std::string_view message) {
     std::string line;
     if (component) {
         line.append(component->typeName());
@@ -306,7 +314,8 @@ void Engine::destroyNow(GameObject& object) {
 
 void Engine::refreshActivation(GameObject& object) {
     if (!object.inEngine_) return;
-    const bool active = object.activeSelf_ && (!object.parent_ || object.parent_->activeInHierarchy_);
+    const bool active =
+        object.activeSelf_ && (!object.parent_ || object.parent_->activeInHierarchy_);
     if (active == object.activeInHierarchy_) return;
     object.activeInHierarchy_ = active;
     const Handle self = object.handle();

@@ -123,7 +123,9 @@ private:
     std::vector<GameObject*> detachedRoots_;
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     using Index = std::unordered_map<std::string, std::vector<GameObject*>, Hash, std::equal_to<>>;
     Index byTag_;

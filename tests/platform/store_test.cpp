@@ -620,7 +620,7 @@ TEST_F(CrashStoreTest, KillDuringFlushesLeavesOneCompleteGeneration) {
     std::uniform_int_distribution<int> delayMicros(0, 20000);
 
     std::int32_t lastGeneration = 0;
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);

@@ -17,9 +17,17 @@ std::string shortest(F value) {
 }
 }  // namespace
 
-std::string formatNumber(float value) { return shortest(value); }
-std::string formatNumber(double value) { return shortest(value); }
-std::string formatNumber(int value) { return std::to_string(value); }
-std::string formatFlag(bool value) { return value ? "True" : "False"; }
+std::string formatNumber(float value) {
+    return shortest(value);
+}
+std::string formatNumber(double value) {
+    return shortest(value);
+}
+std::string formatNumber(int value) {
+    return std::to_string(value);
+}
+std::string formatFlag(bool value) {
+    return value ? "True" : "False";
+}
 
 }  // namespace digsite

@@ -5,11 +5,17 @@
 
 namespace digsite {
 
-void Log::info(std::string_view line) { write(std::string(line)); }
+void Log::info(std::string_view line) {
+    write(std::string(line));
+}
 
-void Log::warning(std::string_view text) { write("WARNING " + std::string(text)); }
+void Log::warning(std::string_view text) {
+    write("WARNING " + std::string(text));
+}
 
-void Log::error(std::string_view text) { write("ERROR " + std::string(text)); }
+void Log::error(std::string_view text) {
+    write("ERROR " + std::string(text));
+}
 
 int Log::count(std::string_view line) const {
     return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));

@@ -6,9 +6,13 @@ namespace digsite {
 
 Component::~Component() = default;
 
-Engine& Component::engine() const { return gameObject_->engine(); }
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->isActiveInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->isActiveInHierarchy();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -30,9 +34,13 @@ RoutineId Behaviour::startRoutine(Routine routine) {
     return engine().scheduler().start(std::move(routine), *this);
 }
 
-void Behaviour::stopRoutine(RoutineId id) { engine().scheduler().stop(id); }
+void Behaviour::stopRoutine(RoutineId id) {
+    engine().scheduler().stop(id);
+}
 
-void Behaviour::stopRoutines() { engine().scheduler().stopAll(*this); }
+void Behaviour::stopRoutines() {
+    engine().scheduler().stopAll(*this);
+}
 
 void Behaviour::invoke(std::function<void()> call, float delaySeconds) {
     engine().scheduler().invoke(*this, std::move(call), delaySeconds);
@@ -42,12 +50,20 @@ void Behaviour::invokeRepeating(std::function<void()> call, float delaySeconds, 
     engine().scheduler().invoke(*this, std::move(call), delaySeconds, rateSeconds);
 }
 
-void Behaviour::cancelInvokes() { engine().scheduler().cancelAll(*this); }
+void Behaviour::cancelInvokes() {
+    engine().scheduler().cancelAll(*this);
+}
 
-Log& Behaviour::log() const { return engine().log(); }
+Log& Behaviour::log() const {
+    return engine().log();
+}
 
-const Time& Behaviour::time() const { return engine().time(); }
+const Time& Behaviour::time() const {
+    return engine().time();
+}
 
-void Behaviour::destroy(GameObject& object) { engine().destroy(object); }
+void Behaviour::destroy(GameObject& object) {
+    engine().destroy(object);
+}
 
 }  // namespace digsite

@@ -21,10 +21,12 @@ class Log;
 struct Time;
 
 // Declares a component's type name: the name content files and error lines use.
-#define DIGSITE_COMPONENT(Name)                         \
-public:                                                 \
+#define DIGSITE_COMPONENT(Name)                          \
+public:                                                  \
     static constexpr std::string_view kTypeName = #Name; \
-    std::string_view typeName() const override { return kTypeName; }
+    std::string_view typeName() const override {         \
+        return kTypeName;                                \
+    }
 
 class Component : public Object {
 public:

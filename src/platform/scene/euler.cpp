@@ -48,7 +48,8 @@ glm::vec3 eulerFromQuat(const glm::quat& rotation) {
 }
 
 float angleBetween(const glm::quat& a, const glm::quat& b) {
-    const double d = std::min(1.0, std::abs(static_cast<double>(glm::dot(glm::normalize(a), glm::normalize(b)))));
+    const double d = std::min(
+        1.0, std::abs(static_cast<double>(glm::dot(glm::normalize(a), glm::normalize(b)))));
     return static_cast<float>(2.0 * std::acos(d) * kDegrees);
 }
 

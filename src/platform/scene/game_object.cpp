@@ -10,10 +10,13 @@
 
 namespace digsite {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {}
 
 // Components go first: their destructors may still look at the object.
-GameObject::~GameObject() { components_.clear(); }
+GameObject::~GameObject() {
+    components_.clear();
+}
 
 void GameObject::setName(std::string name) {
     if (inEngine_) engine_->indexName(*this, false);
@@ -35,7 +38,9 @@ void GameObject::setActive(bool active) {
 
 // ---- transform ----
 
-glm::vec3 GameObject::localEulerAngles() const { return eulerFromQuat(localRotation_); }
+glm::vec3 GameObject::localEulerAngles() const {
+    return eulerFromQuat(localRotation_);
+}
 
 void GameObject::setLocalPosition(const glm::vec3& position) {
     localPosition_ = position;
@@ -47,7 +52,9 @@ void GameObject::setLocalRotation(const glm::quat& rotation) {
     markWorldDirty();
 }
 
-void GameObject::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
+void GameObject::setLocalEulerAngles(const glm::vec3& degrees) {
+    setLocalRotation(quatFromEuler(degrees));
+}
 
 void GameObject::setLocalScale(const glm::vec3& scale) {
     localScale_ = scale;
@@ -63,8 +70,8 @@ void GameObject::markWorldDirty() {
 
 void GameObject::updateWorld() const {
     if (!worldDirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
     if (parent_) {
         parent_->updateWorld();
         world_ = parent_->world_ * local;
@@ -83,14 +90,18 @@ const glm::mat4& GameObject::localToWorld() const {
     return world_;
 }
 
-glm::vec3 GameObject::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 GameObject::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 
 glm::quat GameObject::rotation() const {
     updateWorld();
     return worldRotation_;
 }
 
-glm::vec3 GameObject::eulerAngles() const { return eulerFromQuat(rotation()); }
+glm::vec3 GameObject::eulerAngles() const {
+    return eulerFromQuat(rotation());
+}
 
 glm::vec3 GameObject::lossyScale() const {
     updateWorld();
@@ -103,7 +114,8 @@ glm::vec3 GameObject::transformPoint(const glm::vec3& local) const {
 
 void GameObject::setPosition(const glm::vec3& position) {
     if (parent_)
-        setLocalPosition(glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(position, 1.0f)));
+        setLocalPosition(
+            glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(position, 1.0f)));
     else
         setLocalPosition(position);
 }
@@ -112,7 +124,9 @@ void GameObject::setRotation(const glm::quat& rotation) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
 }
 
-void GameObject::setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
+void GameObject::setEulerAngles(const glm::vec3& degrees) {
+    setRotation(quatFromEuler(degrees));
+}
 
 // ---- hierarchy ----
 

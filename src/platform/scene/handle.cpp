@@ -5,7 +5,9 @@
 namespace digsite {
 
 Object::Object() : handle_(HandleTable::acquire(this)) {}
-Object::~Object() { HandleTable::release(handle_); }
+Object::~Object() {
+    HandleTable::release(handle_);
+}
 
 std::vector<HandleTable::Slot>& HandleTable::slots() {
     static std::vector<Slot> table(1);  // slot 0 stays empty

@@ -67,8 +67,8 @@ public:
     Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->handle() : Handle{}) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : handle_(other.handle()), field_(other.field()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other)
+        : handle_(other.handle()), field_(other.field()) {}
 
     // Assigning a target keeps the field label, so later errors still name the field.
     Ref& operator=(T* target) {

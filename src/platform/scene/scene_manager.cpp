@@ -4,7 +4,9 @@
 
 namespace digsite {
 
-void SceneManager::add(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+void SceneManager::add(std::string name, Builder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
 bool SceneManager::has(const std::string& name) const {
     return builders_.contains(name) || static_cast<bool>(provider_);
@@ -22,8 +24,9 @@ bool SceneManager::loadNow(const std::string& name) {
     } else if (provider_) {
         Prepared prepared = provider_(name);
         if (!prepared.build) {
-            engine_.log().error(prepared.error.empty() ? "scene \"" + name + "\" could not be loaded"
-                                                       : prepared.error);
+            engine_.log().error(prepared.error.empty()
+                                    ? "scene \"" + name + "\" could not be loaded"
+                                    : prepared.error);
             return false;
         }
         build = std::move(prepared.build);

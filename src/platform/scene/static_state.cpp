@@ -11,7 +11,9 @@ std::vector<std::function<void()>>& resets() {
 }
 }  // namespace
 
-void registerStaticReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void registerStaticReset(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+}
 
 void resetStaticState() {
     for (auto& reset : resets()) reset();

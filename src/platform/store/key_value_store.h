@@ -57,10 +57,10 @@ private:
 //
 // Opening loads the file. A file that is damaged (truncated, altered, garbage, an unknown
 // format version) is renamed aside to "<file>.damaged-N" rather than overwritten, so it can
-// still be inspected, and the store falls back to the backup "<file>.bak", or else starts
+// still be examined, and the store falls back to the backup "<file>.bak", or else starts
 // empty; the log gets exactly one warning line naming the file and what was wrong. A missing
-// file next to an intact backup is a flush cut short between its renames, so the backup is
-// loaded without a warning.
+// file beside an intact backup loads the backup without a warning: that is what a flush cut
+// short between its two renames leaves on a filesystem without hard links.
 //
 // flush() replaces the file atomically: the new content goes to "<file>.tmp", is fsynced and
 // renamed over the file, then the directory is fsynced, with the previous generation kept as
@@ -80,7 +80,8 @@ public:
     FileKeyValueStore& operator=(const FileKeyValueStore&) = delete;
 
     // "$XDG_DATA_HOME/digsite/store.kv", or "$HOME/.local/share/digsite/store.kv" when
-    // XDG_DATA_HOME is unset, empty or relative (as the XDG base directory rules require).
+    // XDG_DATA_HOME is unset, empty or relative (as the XDG base directory rules require);
+    // with neither variable set, relative to the working directory.
     // Only computes the path; opening a store creates the missing directories.
     static std::filesystem::path defaultPath();
 

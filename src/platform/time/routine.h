@@ -72,10 +72,16 @@ struct WaitNextFrame {
 };
 
 // Wait in game time (held while the time scale is 0).
-inline WaitSeconds seconds(double s) { return {s, false}; }
+inline WaitSeconds seconds(double s) {
+    return {s, false};
+}
 // Wait in real time (runs on at time scale 0).
-inline WaitSeconds realtimeSeconds(double s) { return {s, true}; }
-inline WaitNextFrame nextFrame() { return {}; }
+inline WaitSeconds realtimeSeconds(double s) {
+    return {s, true};
+}
+inline WaitNextFrame nextFrame() {
+    return {};
+}
 
 // A one-shot event routines can wait for (a tween's end, a finished download). Waiters
 // resume inside fire(), each guarded on its own; waiting on a fired signal does not suspend.

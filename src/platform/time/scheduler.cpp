@@ -120,7 +120,8 @@ void Scheduler::waitSeconds(RoutineId id, double seconds, bool realtime) {
     ++state.serial;
     state.parked = false;
     if (realtime)
-        push(realQueue_, engine_.time().realtimeSinceStartup + seconds, Kind::Routine, id, state.serial);
+        push(realQueue_, engine_.time().realtimeSinceStartup + seconds, Kind::Routine, id,
+             state.serial);
     else
         push(gameQueue_, engine_.time().time + seconds, Kind::Routine, id, state.serial);
 }
@@ -145,8 +146,8 @@ void Scheduler::resume(RoutineId id) {
     step(id);
 }
 
-Scheduler::CallId Scheduler::invoke(Component& owner, std::function<void()> call, double delaySeconds,
-                                    double rateSeconds) {
+Scheduler::CallId Scheduler::invoke(Component& owner, std::function<void()> call,
+                                    double delaySeconds, double rateSeconds) {
     const CallId id = nextId_++;
     calls_.emplace(id, Call{owner.handle(), std::move(call), rateSeconds});
     callsByOwner_[owner.handle().index].push_back(id);
@@ -180,12 +181,14 @@ void Scheduler::runQueue(Queue& queue, double now, bool realtime) {
         }
         if (e.kind == Kind::Routine) {
             auto it = routines_.find(e.id);
-            if (it == routines_.end() || it->second.serial != e.serial || it->second.parked) continue;
+            if (it == routines_.end() || it->second.serial != e.serial || it->second.parked)
+                continue;
             step(e.id);
         } else {
             auto it = calls_.find(e.id);
             if (it == calls_.end()) continue;
-            const auto* owner = static_cast<const Component*>(HandleTable::lookup(it->second.owner));
+            const auto* owner =
+                static_cast<const Component*>(HandleTable::lookup(it->second.owner));
             if (!owner) {
                 calls_.erase(it);
                 continue;
@@ -197,7 +200,8 @@ void Scheduler::runQueue(Queue& queue, double now, bool realtime) {
                 push(queue, e.due + std::max(rate, 1e-6), Kind::Call, e.id, 0);
             } else {
                 calls_.erase(it);
-                if (auto list = callsByOwner_.find(owner->handle().index); list != callsByOwner_.end()) {
+                if (auto list = callsByOwner_.find(owner->handle().index);
+                    list != callsByOwner_.end()) {
                     eraseValue(list->second, e.id);
                     if (list->second.empty()) callsByOwner_.erase(list);
                 }

@@ -19,17 +19,9 @@ float applyEase(Ease ease, float t) {
 
 TweenId Tweener::add(GameObject& target, TweenProperty property, const glm::vec3& to, float seconds,
                      Options options) {
-    Tween tween{nextId_++,
-                target.handle(),
-                property,
-                target.localPosition(),
-                to,
-                target.localRotation(),
-                {},
-                std::max(0.0f, seconds),
-                0.0f,
-                std::move(options),
-                std::nullopt};
+    Tween tween{nextId_++, target.handle(),        property,    target.localPosition(),
+                to,        target.localRotation(), {},          std::max(0.0f, seconds),
+                0.0f,      std::move(options),     std::nullopt};
     switch (property) {
         case TweenProperty::Rotation:
             tween.toRotation = quatFromEuler(to);
@@ -45,23 +37,28 @@ TweenId Tweener::add(GameObject& target, TweenProperty property, const glm::vec3
     return id;
 }
 
-TweenId Tweener::moveLocal(GameObject& target, const glm::vec3& to, float seconds, Options options) {
+TweenId Tweener::moveLocal(GameObject& target, const glm::vec3& to, float seconds,
+                           Options options) {
     return add(target, TweenProperty::Position, to, seconds, std::move(options));
 }
 
-TweenId Tweener::moveLocalAxis(GameObject& target, int axis, float to, float seconds, Options options) {
+TweenId Tweener::moveLocalAxis(GameObject& target, int axis, float to, float seconds,
+                               Options options) {
     glm::vec3 goal = target.localPosition();
     goal[axis] = to;
-    const TweenProperty property =
-        axis == 0 ? TweenProperty::PositionX : axis == 1 ? TweenProperty::PositionY : TweenProperty::PositionZ;
+    const TweenProperty property = axis == 0   ? TweenProperty::PositionX
+                                   : axis == 1 ? TweenProperty::PositionY
+                                               : TweenProperty::PositionZ;
     return add(target, property, goal, seconds, std::move(options));
 }
 
-TweenId Tweener::rotateLocal(GameObject& target, const glm::vec3& toDegrees, float seconds, Options options) {
+TweenId Tweener::rotateLocal(GameObject& target, const glm::vec3& toDegrees, float seconds,
+                             Options options) {
     return add(target, TweenProperty::Rotation, toDegrees, seconds, std::move(options));
 }
 
-TweenId Tweener::scaleLocal(GameObject& target, const glm::vec3& to, float seconds, Options options) {
+TweenId Tweener::scaleLocal(GameObject& target, const glm::vec3& to, float seconds,
+                            Options options) {
     return add(target, TweenProperty::Scale, to, seconds, std::move(options));
 }
 
@@ -72,7 +69,9 @@ Tweener::Tween* Tweener::find(TweenId id) {
     return nullptr;
 }
 
-bool Tweener::isRunning(TweenId id) const { return const_cast<Tweener*>(this)->find(id) != nullptr; }
+bool Tweener::isRunning(TweenId id) const {
+    return const_cast<Tweener*>(this)->find(id) != nullptr;
+}
 
 Signal Tweener::completion(TweenId id) {
     Tween* tween = find(id);
@@ -93,7 +92,8 @@ void Tweener::apply(GameObject& object, const Tween& tween, float eased) {
         case TweenProperty::PositionX:
         case TweenProperty::PositionY:
         case TweenProperty::PositionZ: {
-            const int axis = static_cast<int>(tween.property) - static_cast<int>(TweenProperty::PositionX);
+            const int axis =
+                static_cast<int>(tween.property) - static_cast<int>(TweenProperty::PositionX);
             glm::vec3 p = object.localPosition();
             p[axis] = glm::mix(tween.from[axis], tween.to[axis], eased);
             object.setLocalPosition(p);
@@ -101,8 +101,9 @@ void Tweener::apply(GameObject& object, const Tween& tween, float eased) {
         }
         case TweenProperty::Rotation:
             // glm::slerp turns the shortest way; the end sets the target exactly.
-            object.setLocalRotation(eased >= 1.0f ? tween.toRotation
-                                                  : glm::slerp(tween.fromRotation, tween.toRotation, eased));
+            object.setLocalRotation(eased >= 1.0f
+                                        ? tween.toRotation
+                                        : glm::slerp(tween.fromRotation, tween.toRotation, eased));
             break;
         case TweenProperty::Scale:
             object.setLocalScale(glm::mix(tween.from, tween.to, eased));
@@ -134,7 +135,8 @@ void Tweener::advance(float deltaSeconds) {
         Tween finished = std::move(tween);
         tween.id = 0;
         if (finished.options.onComplete) {
-            const auto* owner = static_cast<const Component*>(HandleTable::lookup(finished.options.owner));
+            const auto* owner =
+                static_cast<const Component*>(HandleTable::lookup(finished.options.owner));
             engine_.guarded(owner, "tween completion", finished.options.onComplete);
         }
         if (finished.done) finished.done->fire();

@@ -26,12 +26,23 @@ using TweenId = std::uint64_t;
 enum class Ease : std::uint8_t { OutQuad, Linear };
 float applyEase(Ease ease, float t);
 
-enum class TweenProperty : std::uint8_t { Position, PositionX, PositionY, PositionZ, Rotation, Scale };
+enum class TweenProperty : std::uint8_t {
+    Position,
+    PositionX,
+    PositionY,
+    PositionZ,
+    Rotation,
+    Scale
+};
 
 struct TweenOptions {
     std::function<void()> onComplete;
     Handle owner;  // the component named in the ERROR line if the action throws
     Ease ease = Ease::OutQuad;
+
+    static TweenOptions then(std::function<void()> onComplete, Handle owner = {}) {
+        return {std::move(onComplete), owner, Ease::OutQuad};
+    }
 };
 
 class Tweener {
@@ -41,11 +52,13 @@ public:
 
     TweenId moveLocal(GameObject& target, const glm::vec3& to, float seconds, Options options = {});
     // axis: 0 = x, 1 = y, 2 = z
-    TweenId moveLocalAxis(GameObject& target, int axis, float to, float seconds, Options options = {});
+    TweenId moveLocalAxis(GameObject& target, int axis, float to, float seconds,
+                          Options options = {});
     // Euler target in degrees; turns the shortest way.
     TweenId rotateLocal(GameObject& target, const glm::vec3& toDegrees, float seconds,
                         Options options = {});
-    TweenId scaleLocal(GameObject& target, const glm::vec3& to, float seconds, Options options = {});
+    TweenId scaleLocal(GameObject& target, const glm::vec3& to, float seconds,
+                       Options options = {});
 
     bool isRunning(TweenId id) const;
     // Fires when the tween completes (not when it is dropped with its object).
