@@ -54,6 +54,34 @@ void Behaviour::cancelInvokes() {
     engine().scheduler().cancelAll(*this);
 }
 
+TweenId Behaviour::moveLocal(GameObject& target, const glm::vec3& to, float seconds,
+                             std::function<void()> onComplete) {
+    return engine().tweens().moveLocal(target, to, seconds,
+                                       TweenOptions::then(std::move(onComplete), handle()));
+}
+
+TweenId Behaviour::moveLocalAxis(GameObject& target, int axis, float to, float seconds,
+                                 std::function<void()> onComplete) {
+    return engine().tweens().moveLocalAxis(target, axis, to, seconds,
+                                           TweenOptions::then(std::move(onComplete), handle()));
+}
+
+TweenId Behaviour::rotateLocal(GameObject& target, const glm::vec3& toDegrees, float seconds,
+                               std::function<void()> onComplete) {
+    return engine().tweens().rotateLocal(target, toDegrees, seconds,
+                                         TweenOptions::then(std::move(onComplete), handle()));
+}
+
+TweenId Behaviour::scaleLocal(GameObject& target, const glm::vec3& to, float seconds,
+                              std::function<void()> onComplete) {
+    return engine().tweens().scaleLocal(target, to, seconds,
+                                        TweenOptions::then(std::move(onComplete), handle()));
+}
+
+Signal Behaviour::tweenDone(TweenId id) {
+    return engine().tweens().completion(id);
+}
+
 Log& Behaviour::log() const {
     return engine().log();
 }

@@ -9,8 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "platform/scene/handle.h"
 #include "platform/time/routine.h"
+#include "platform/tween/tweener.h"
 
 namespace digsite {
 
@@ -78,6 +81,18 @@ public:
     void invoke(std::function<void()> call, float delaySeconds);
     void invokeRepeating(std::function<void()> call, float delaySeconds, float rateSeconds);
     void cancelInvokes();
+
+    // Tweens owned by this script: an error in the completion action names it.
+    TweenId moveLocal(GameObject& target, const glm::vec3& to, float seconds,
+                      std::function<void()> onComplete = {});
+    TweenId moveLocalAxis(GameObject& target, int axis, float to, float seconds,
+                          std::function<void()> onComplete = {});
+    TweenId rotateLocal(GameObject& target, const glm::vec3& toDegrees, float seconds,
+                        std::function<void()> onComplete = {});
+    TweenId scaleLocal(GameObject& target, const glm::vec3& to, float seconds,
+                       std::function<void()> onComplete = {});
+    // `co_await tweenDone(id)`: resumes when the tween completes (at once if it is over).
+    Signal tweenDone(TweenId id);
 
     Log& log() const;
     const Time& time() const;
