@@ -4,15 +4,33 @@
 
 #include <cstdio>
 
+#include "app/bench_frame.h"
+#include "app/check_command.h"
+#include "app/run_command.h"
+
 int main(int argc, char** argv) {
     CLI::App app{"Digsite: drive construction machines through the levels of a small town"};
     app.require_subcommand(0, 1);
-    CLI::App* play = app.add_subcommand("play", "start the game");
-    (void)play;
+    digsite::PlayCommand play(app);
+    digsite::RunCommand run(app);
+    CLI::App* check = app.add_subcommand("check", "load every scene and prefab, report every error");
+    std::string checkDir = DIGSITE_CONTENT_DIR;
+    check->add_option("DIR", checkDir, "the content folder (default: the built-in content)");
+    CLI::App* bench = app.add_subcommand("bench", "measure the engine");
+    bench->require_subcommand(1);
+    CLI::App* benchFrame = bench->add_subcommand("frame", "run the frame workloads");
+    std::string benchWorkloads(digsite::kBenchDefaultWorkloads);
+    int benchFrames = digsite::kBenchDefaultFrames;
+    benchFrame->add_option("WORKLOAD", benchWorkloads, "idle, all or a comma list of w1 .. w5");
+    benchFrame->add_option("FRAMES", benchFrames, "timed frames")->check(CLI::Range(1, 1 << 30));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+    if (benchFrame->parsed()) return digsite::runBenchFrame(benchWorkloads, benchFrames);
+    if (check->parsed()) return digsite::runCheck(checkDir);
+    if (play.parsed()) return play.execute();
+    if (run.parsed()) return run.execute();
     return 0;
 }

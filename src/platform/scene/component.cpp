@@ -17,6 +17,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (!gameObject_) return;  // not on an object yet (a constructor's default)
     Engine& e = engine();
     if (!gameObject_->isActiveInHierarchy() || !gameObject_->inEngine_) return;
     if (enabled)

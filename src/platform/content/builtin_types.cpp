@@ -1,0 +1,169 @@
+// The one list of the engine's built-in component types. Classes of the content's own
+// layers (render, ui) describe themselves; physics and services classes are described here,
+// through their setters where they have them, so the owner (the physics world) sees writes.
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/content/type_registry.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/physics/walker_controller.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/services/animator.h"
+#include "platform/services/audio_source.h"
+#include "platform/services/minimap.h"
+#include "platform/services/waypoint_follower.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/text.h"
+
+namespace digsite {
+
+namespace {
+
+void describeBoxCollider(TypeBuilder<BoxCollider>& type) {
+    type.field("center", &BoxCollider::center, &BoxCollider::setCenter)
+        .field("size", &BoxCollider::size, &BoxCollider::setSize)
+        .field("isTrigger", &BoxCollider::isTrigger, &BoxCollider::setTrigger);
+}
+
+// Rigidbody.mass: the body refuses a mass that is not positive, so content may not give one.
+struct MassCodec {
+    using Value = float;
+    std::string kind() const { return "a positive number (kilograms)"; }
+    Json read(float value) const { return FloatCodec{}.read(value); }
+    float decode(const Json& json, const WriteContext& context) const {
+        const float mass = FloatCodec{}.decode(json, context);
+        if (!(mass > 0.0f)) context.fail(kind(), json);
+        return mass;
+    }
+};
+
+// Rigidbody.constraints: a list of freeze names; "FreezeAll" stands for all six and reads
+// back as the six.
+struct ConstraintsCodec {
+    using Value = RigidbodyConstraints;
+    std::string kind() const {
+        return "a list of \"FreezePositionX\" ... \"FreezeRotationZ\" or \"FreezeAll\"";
+    }
+    Json read(RigidbodyConstraints constraints) const {
+        Json out = Json::array();
+        for (std::string_view name : constraintNames(constraints)) out.push_back(std::string(name));
+        return out;
+    }
+    RigidbodyConstraints decode(const Json& json, const WriteContext& context) const {
+        if (!json.is_array()) context.fail(kind(), json);
+        RigidbodyConstraints constraints = RigidbodyConstraints::None;
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            std::optional<RigidbodyConstraints> freeze;
+            if (json[i].is_string()) freeze = constraintFromName(json[i].get_ref<const std::string&>());
+            if (!freeze) context.at(i).fail("a freeze name such as \"FreezePositionX\"", json[i]);
+            constraints = constraints | *freeze;
+        }
+        return constraints;
+    }
+};
+
+void describeRigidbody(TypeBuilder<Rigidbody>& type) {
+    type.field("mass", &Rigidbody::mass, &Rigidbody::setMass, MassCodec{})
+        .field("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setKinematic)
+        .field("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
+        .field("constraints", &Rigidbody::constraints, &Rigidbody::setConstraints, ConstraintsCodec{})
+        .field("friction", &Rigidbody::friction, &Rigidbody::setFriction);
+}
+
+// The driver flags are written as members: their setters journal a script's call, which a
+// scene preset or a scenario's `set` is not. Scripts' calls go through the operations.
+void describeVehicleController(TypeBuilder<VehicleController>& type) {
+    type.field("canControl", &VehicleController::canControl)
+        .field("engineRunning", &VehicleController::engineRunning)
+        .field("acceleration", &VehicleController::acceleration)
+        .field("topSpeed", &VehicleController::topSpeed)
+        .field("reverseSpeed", &VehicleController::reverseSpeed)
+        .field("brake", &VehicleController::brake)
+        .field("coastDeceleration", &VehicleController::coastDeceleration)
+        .field("turnRadius", &VehicleController::turnRadius)
+        .field("maxTurnDegreesPerSecond", &VehicleController::maxTurnDegreesPerSecond)
+        .op("setCanControl", &VehicleController::setCanControl)
+        .op("setEngineRunning", &VehicleController::setEngineRunning);
+}
+
+void describeWalkerController(TypeBuilder<WalkerController>& type) {
+    type.field("canControl", &WalkerController::canControl)
+        .field("walkSpeed", &WalkerController::walkSpeed)
+        .field("backwardSpeed", &WalkerController::backwardSpeed)
+        .field("turnDegreesPerSecond", &WalkerController::turnDegreesPerSecond);
+}
+
+// Animator.bools: { "name": true|false, ... }.
+struct BoolMapCodec {
+    using Value = std::map<std::string, bool>;
+    std::string kind() const { return "an object of flags { \"name\": true|false }"; }
+    Json read(const Value& bools) const {
+        Json out = Json::object();
+        for (const auto& [name, value] : bools) out[name] = value;
+        return out;
+    }
+    Value decode(const Json& json, const WriteContext& context) const {
+        if (!json.is_object()) context.fail(kind(), json);
+        Value bools;
+        for (const auto& [name, value] : json.items())
+            bools[name] = FlagCodec{}.decode(value, context.at(name));
+        return bools;
+    }
+};
+
+void describeAnimator(TypeBuilder<Animator>& type) {
+    type.field("bools", &Animator::bools, BoolMapCodec{})
+        .field("states", &Animator::states)
+        .field("controller", &Animator::controller)
+        .op("setBool", &Animator::setBool)
+        .op("setTrigger", &Animator::setTrigger)
+        .op("play", &Animator::play);
+}
+
+void describeAudioSource(TypeBuilder<AudioSource>& type) {
+    type.asset("clip", &AudioSource::clip).op("play", &AudioSource::play);
+}
+
+void describeMinimap(TypeBuilder<Minimap>& type) { type.field("target", &Minimap::target); }
+
+void describeMinimapMarker(TypeBuilder<MinimapMarker>& type) { type.asset("icon", &MinimapMarker::icon); }
+
+void describeWaypointFollower(TypeBuilder<WaypointFollower>& type) {
+    type.field("path", &WaypointFollower::path)
+        .field("speed", &WaypointFollower::speed)
+        .field("faceTravel", &WaypointFollower::faceTravel)
+        .op("enable", &WaypointFollower::enable);
+}
+
+}  // namespace
+
+void registerBuiltinTypes(TypeRegistry& types) {
+    types.add<Renderer>();
+    types.add<Camera>();
+    types.add<Canvas>();
+    types.add<Text>();
+    types.add<Image>();
+    types.add<RawImage>();
+    types.add<Button>();
+    types.add<CanvasGroup>();
+    types.add<BoxCollider>(describeBoxCollider);
+    types.add<Rigidbody>(describeRigidbody);
+    types.add<VehicleController>(describeVehicleController);
+    types.add<WalkerController>(describeWalkerController);
+    types.add<Animator>(describeAnimator);
+    types.add<AudioSource>(describeAudioSource);
+    types.add<Minimap>(describeMinimap);
+    types.add<MinimapMarker>(describeMinimapMarker);
+    types.add<WaypointFollower>(describeWaypointFollower);
+}
+
+}  // namespace digsite

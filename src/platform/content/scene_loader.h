@@ -1,0 +1,73 @@
+#pragma once
+// Scenes and prefabs from the content folder (docs/content.md has the format).
+//
+// Loading never half-succeeds: a scene is built into detached roots, every reference is
+// resolved once the whole scene exists, and only then does the scene manager attach the
+// roots (and the first hook runs). On any content error the detached objects are discarded
+// unseen and the running scene stays as it was. Errors are collected, not stopped at, so
+// `digsite check` can list every one; a load reports the first.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/content/type_registry.h"
+#include "platform/scene/handle.h"
+#include "platform/scene/scene_manager.h"
+
+namespace digsite {
+
+class Engine;
+
+// The project's content/ folder (the DIGSITE_CONTENT_DIR build setting).
+std::filesystem::path builtinContentDir();
+
+struct SceneList {
+    std::vector<std::string> scenes;  // in build order; the first starts the app
+    std::string error;                // the content error line, empty when readable
+};
+
+// A build of one scene or prefab.
+struct ContentBuild {
+    std::vector<Handle> roots;        // detached roots; none when there were errors
+    std::vector<std::string> errors;  // "FILE: /json/pointer: what was expected", each once
+    struct Asset {
+        std::string file;
+        std::string pointer;
+        std::string name;
+    };
+    std::vector<Asset> assets;  // every asset name met, for check's warnings
+    bool ok() const { return errors.empty(); }
+};
+
+class SceneLoader {
+public:
+    // types must outlive the loader and everything it loads (buttons keep its operations).
+    SceneLoader(const TypeRegistry& types, std::filesystem::path contentDir);
+
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+    const TypeRegistry& types() const { return *types_; }
+
+    // contentDir/scenes.json.
+    SceneList readSceneList() const;
+    std::filesystem::path sceneFile(const std::string& name) const;
+    std::filesystem::path prefabFile(const std::string& name) const;
+
+    // Builds contentDir/scenes/NAME.json into engine as detached roots, references resolved
+    // against them (and against roots kept across loads). No hook runs. On errors the built
+    // objects are handed to Engine::destroy and roots is empty.
+    ContentBuild buildScene(Engine& engine, const std::string& name) const;
+    // Builds prefab NAME alone, as one detached root (check and tests).
+    ContentBuild buildPrefab(Engine& engine, const std::string& name) const;
+
+    // For SceneManager: the scene must be in scenes.json; the builder attaches the roots.
+    SceneManager::Prepared prepare(Engine& engine, const std::string& name) const;
+    // Makes engine.scenes() load scene files through a copy of this loader.
+    void install(Engine& engine) const;
+
+private:
+    const TypeRegistry* types_;
+    std::filesystem::path contentDir_;
+};
+
+}  // namespace digsite

@@ -1,0 +1,708 @@
+#include "platform/physics/bullet_world.h"
+
+// Two Bullet structures share the work. The dynamics world holds what pushes back: rigid
+// bodies (one compound shape per body, made of its solid colliders), static solid colliders
+// and the ground. Triggers are not in it at all, so nothing can stand on a trigger, and a
+// trigger never costs the solver anything. A second broadphase holds one proxy per collider,
+// solid or trigger, and finds the pairs that may become trigger events; its filter groups
+// keep static-static and solid-solid pairs out, so thousands of static markers cost nothing
+// until something moves near them. Each candidate pair is then tested exactly (box_overlap).
+//
+// The alternative, triggers as no-response objects inside the dynamics world with events
+// read from contact manifolds, was dropped: manifolds report points within a contact margin
+// (touching counts), they describe a compound body as a whole rather than per collider, and
+// they would put every marker into the solver's broadphase.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "platform/engine.h"
+#include "platform/physics/box_overlap.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/trigger_events.h"
+
+namespace digsite {
+
+namespace {
+
+btVector3 toBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion toBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+glm::quat toGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+// Trigger broadphase groups. A pair is a candidate only when one side is a trigger and at
+// least one side belongs to a body.
+enum TriggerGroup : int {
+    kStaticSolid = 1,
+    kStaticTrigger = 2,
+    kBodySolid = 4,
+    kBodyTrigger = 8,
+};
+
+int triggerGroup(bool onBody, bool trigger) {
+    return (onBody ? kBodySolid : kStaticSolid) * (trigger ? 2 : 1);
+}
+
+int triggerMask(int group) {
+    switch (group) {
+        case kStaticSolid:
+            return kBodyTrigger;
+        case kStaticTrigger:
+            return kBodySolid | kBodyTrigger;
+        case kBodySolid:
+            return kStaticTrigger | kBodyTrigger;
+        default:
+            return kStaticSolid | kStaticTrigger | kBodySolid | kBodyTrigger;
+    }
+}
+
+// Bullet keeps a collision margin inside each box; thin boxes get a thinner one so the margin
+// never exceeds the box. Degenerate boxes are given a sliver of thickness.
+constexpr float kMargin = 0.04f;
+constexpr float kThinnest = 1e-3f;
+constexpr float kAngularDamping = 0.05f;
+constexpr float kStaticFriction = 0.5f;
+constexpr float kGroundFriction = 0.8f;
+// A collider's pose relative to its body counts as changed beyond this (metres, quaternion
+// components); below it is rounding from the body's own move.
+constexpr float kPoseTolerance = 1e-5f;
+// A contact counts for standing when its normal is within about 45 degrees of up.
+constexpr float kFloorCosine = 0.7f;
+constexpr float kTouching = 0.02f;
+
+bool differs(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = glm::abs(a - b);
+    return std::max({d.x, d.y, d.z}) > kPoseTolerance;
+}
+
+bool differs(const glm::quat& a, const glm::quat& b) {
+    const float dot = std::fabs(glm::dot(a, b));  // q and -q are one rotation
+    return 1.0f - dot > kPoseTolerance * kPoseTolerance;
+}
+
+btVector3 linearFactor(RigidbodyConstraints c) {
+    using enum RigidbodyConstraints;
+    return {hasAll(c, FreezePositionX) ? 0.0f : 1.0f, hasAll(c, FreezePositionY) ? 0.0f : 1.0f,
+            hasAll(c, FreezePositionZ) ? 0.0f : 1.0f};
+}
+
+btVector3 angularFactor(RigidbodyConstraints c) {
+    using enum RigidbodyConstraints;
+    return {hasAll(c, FreezeRotationX) ? 0.0f : 1.0f, hasAll(c, FreezeRotationY) ? 0.0f : 1.0f,
+            hasAll(c, FreezeRotationZ) ? 0.0f : 1.0f};
+}
+
+struct BodyRecord;
+
+struct ColliderRecord {
+    BoxCollider* collider = nullptr;
+    GameObject* object = nullptr;
+    std::uint32_t serial = 0;     // registration order: the stable key of event ordering
+    std::size_t index = 0;        // position in Impl::colliders
+    BodyRecord* owner = nullptr;  // nullptr: static
+    bool trigger = false;
+    glm::mat4 seenWorld{0.0f};      // the object's world matrix the geometry below was made from
+    OrientedBox box;                // world space, for the exact test
+    glm::vec3 localPosition{0.0f};  // box centre and rotation relative to the owner's pose
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};  // (world pose when static)
+    btBroadphaseProxy* proxy = nullptr;               // in the trigger broadphase
+    std::unique_ptr<btBoxShape> shape;                // solids only
+    std::unique_ptr<btCollisionObject> fixed;         // static solids only
+};
+
+struct BodyRecord {
+    Rigidbody* body = nullptr;
+    GameObject* object = nullptr;
+    std::size_t index = 0;  // position in Impl::bodies
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> rigid;
+    std::vector<ColliderRecord*> colliders;
+    int solids = 0;
+    bool inWorld = false;
+    bool dirty = true;             // shape, mass or flags changed: rebuilt before the next step
+    glm::vec3 seenPosition{0.0f};  // the object's pose as last carried to or from Bullet
+    glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct Overlap {
+    std::uint64_t key = 0;  // lower serial in the high half
+    Handle first;           // the collider with the lower serial
+    Handle second;
+};
+
+bool byKey(const Overlap& a, const Overlap& b) {
+    return a.key < b.key;
+}
+
+std::pair<btVector3, btVector3> bounds(const OrientedBox& box) {
+    glm::vec3 extent(0.0f);
+    for (int j = 0; j < 3; ++j) extent += glm::abs(box.axes[j]) * box.half[j];
+    return {toBt(box.center - extent), toBt(box.center + extent)};
+}
+
+}  // namespace
+
+struct BulletWorld::Impl {
+    Impl(BulletWorld& self, Engine& engine, const BulletWorldSettings& settings);
+    ~Impl();
+
+    // ---- the step's phases ----
+    void carryScriptMoves();
+    void writeBackBodies();
+    std::vector<Overlap> findTriggerChanges(std::size_t& exitCount);
+    void deliver(const std::vector<Overlap>& changes, std::size_t exitCount);
+
+    // ---- bookkeeping ----
+    ColliderRecord* record(Collider& c) {
+        return c.physicsLink().world == &self ? static_cast<ColliderRecord*>(c.physicsLink().record)
+                                              : nullptr;
+    }
+    BodyRecord* record(const Rigidbody& b) const {
+        return b.physicsLink().world == &self ? static_cast<BodyRecord*>(b.physicsLink().record)
+                                              : nullptr;
+    }
+    BodyRecord* ownerOf(const GameObject& object) const;
+    void measure(ColliderRecord& r);
+    void attach(ColliderRecord& r);
+    void detach(ColliderRecord& r);
+    void moveTo(ColliderRecord& r, BodyRecord* owner);
+    void refresh(ColliderRecord& r);
+    void claimColliders(BodyRecord& b);
+    void rebuild(BodyRecord& b);
+    void followObject(BodyRecord& b);
+    bool writeBack(BodyRecord& b);
+    void forget(std::uint32_t serial);
+    bool registered(Handle h);
+
+    BulletWorld& self;
+    Engine& engine;
+    BulletWorldSettings settings;
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase solidBroadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &solidBroadphase, &solver, &configuration};
+    btDbvtBroadphase triggerBroadphase;
+    std::unique_ptr<btStaticPlaneShape> groundShape;
+    std::unique_ptr<btCollisionObject> ground;
+
+    // Declared after Bullet's parts so they go first.
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::uint32_t nextSerial = 1;
+    std::vector<Overlap> overlaps;  // sorted by key
+};
+
+BulletWorld::Impl::Impl(BulletWorld& s, Engine& e, const BulletWorldSettings& config)
+    : self(s), engine(e), settings(config) {
+    dynamics.setGravity(toBt(settings.gravity));
+    // Only what moved needs new bounds; resting and static objects keep theirs.
+    dynamics.setForceUpdateAllAabbs(false);
+    if (settings.groundPlane) {
+        groundShape =
+            std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), settings.groundHeight);
+        ground = std::make_unique<btCollisionObject>();
+        ground->setCollisionShape(groundShape.get());
+        ground->setFriction(kGroundFriction);
+        dynamics.addCollisionObject(ground.get(), btBroadphaseProxy::StaticFilter,
+                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+}
+
+BulletWorld::Impl::~Impl() {
+    for (auto& r : colliders) {
+        detach(*r);
+        r->collider->physicsLink() = {};
+    }
+    for (auto& b : bodies) {
+        if (b->inWorld) dynamics.removeRigidBody(b->rigid.get());
+        b->body->physicsLink() = {};
+    }
+    if (ground) dynamics.removeCollisionObject(ground.get());
+}
+
+// ---- ownership and geometry ----
+
+// The nearest body at or above the object that is in this world.
+BodyRecord* BulletWorld::Impl::ownerOf(const GameObject& object) const {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (const auto* body = o->getComponent<Rigidbody>())
+            if (BodyRecord* b = record(*body)) return b;
+    return nullptr;
+}
+
+void BulletWorld::Impl::measure(ColliderRecord& r) {
+    const glm::mat4& world = r.object->localToWorld();
+    r.seenWorld = world;
+    const glm::quat rotation = r.object->rotation();
+    r.box.center = glm::vec3(world * glm::vec4(r.collider->center, 1.0f));
+    r.box.axes = glm::mat3_cast(rotation);
+    r.box.half = glm::abs(r.collider->size * r.object->lossyScale()) * 0.5f;
+    if (r.owner) {
+        const glm::quat inverse = glm::conjugate(r.owner->object->rotation());
+        r.localPosition = inverse * (r.box.center - r.owner->object->position());
+        r.localRotation = inverse * rotation;
+    } else {
+        r.localPosition = r.box.center;
+        r.localRotation = rotation;
+    }
+}
+
+void BulletWorld::Impl::attach(ColliderRecord& r) {
+    if (!r.trigger) {
+        const glm::vec3 half = glm::max(r.box.half, glm::vec3(kThinnest));
+        r.shape = std::make_unique<btBoxShape>(toBt(half));
+        r.shape->setMargin(std::min(kMargin, 0.5f * std::min({half.x, half.y, half.z})));
+        const btTransform pose(toBt(r.localRotation), toBt(r.localPosition));
+        if (r.owner) {
+            r.owner->compound->addChildShape(pose, r.shape.get());
+            ++r.owner->solids;
+            r.owner->dirty = true;
+        } else {
+            r.fixed = std::make_unique<btCollisionObject>();
+            r.fixed->setCollisionShape(r.shape.get());
+            r.fixed->setWorldTransform(pose);
+            r.fixed->setFriction(kStaticFriction);
+            r.fixed->setUserPointer(&r);
+            dynamics.addCollisionObject(
+                r.fixed.get(), btBroadphaseProxy::StaticFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
+    }
+    const int group = triggerGroup(r.owner != nullptr, r.trigger);
+    const auto [low, high] = bounds(r.box);
+    r.proxy = triggerBroadphase.createProxy(low, high, BOX_SHAPE_PROXYTYPE, &r, group,
+                                            triggerMask(group), &dispatcher);
+}
+
+void BulletWorld::Impl::detach(ColliderRecord& r) {
+    if (r.proxy) triggerBroadphase.destroyProxy(r.proxy, &dispatcher);
+    r.proxy = nullptr;
+    if (r.fixed) dynamics.removeCollisionObject(r.fixed.get());
+    r.fixed.reset();
+    if (r.shape && r.owner) {
+        r.owner->compound->removeChildShape(r.shape.get());
+        --r.owner->solids;
+        r.owner->dirty = true;
+    }
+    r.shape.reset();
+}
+
+void BulletWorld::Impl::moveTo(ColliderRecord& r, BodyRecord* owner) {
+    detach(r);
+    if (r.owner) std::erase(r.owner->colliders, &r);
+    r.owner = owner;
+    if (owner) owner->colliders.push_back(&r);
+    measure(r);
+    attach(r);
+}
+
+// Carries a script's move of the collider's object (or of anything above it) into Bullet.
+// The owner is looked up again on every move: re-parenting has no hook of its own, and a
+// collider re-parented under a machine starts to move with it.
+void BulletWorld::Impl::refresh(ColliderRecord& r) {
+    if (r.object->localToWorld() == r.seenWorld) return;
+    if (BodyRecord* owner = ownerOf(*r.object); owner != r.owner) {
+        moveTo(r, owner);
+        return;
+    }
+    const glm::vec3 oldHalf = r.box.half;
+    const glm::vec3 oldPosition = r.localPosition;
+    const glm::quat oldRotation = r.localRotation;
+    measure(r);
+    if (r.shape && oldHalf != r.box.half) {  // rescaled: a new box shape
+        detach(r);
+        attach(r);
+        return;
+    }
+    if (r.shape &&
+        (differs(oldPosition, r.localPosition) || differs(oldRotation, r.localRotation))) {
+        const btTransform pose(toBt(r.localRotation), toBt(r.localPosition));
+        if (r.owner) {
+            btCompoundShape& compound = *r.owner->compound;
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                if (compound.getChildShape(i) == r.shape.get())
+                    compound.updateChildTransform(i, pose);
+            r.owner->rigid->activate(true);
+        } else {
+            r.fixed->setWorldTransform(pose);
+            dynamics.updateSingleAabb(r.fixed.get());
+        }
+    }
+    const auto [low, high] = bounds(r.box);
+    triggerBroadphase.setAabb(r.proxy, low, high, &dispatcher);
+}
+
+// A body that goes live takes over the colliders below it that have no closer body.
+void BulletWorld::Impl::claimColliders(BodyRecord& b) {
+    std::vector<GameObject*> stack{b.object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->isActiveInHierarchy()) continue;
+        if (o != b.object)
+            if (const auto* nested = o->getComponent<Rigidbody>(); nested && record(*nested))
+                continue;
+        for (const auto& component : o->components())
+            if (auto* c = dynamic_cast<Collider*>(component.get()))
+                if (ColliderRecord* r = record(*c); r && r->owner != &b) moveTo(*r, &b);
+        for (auto child = o->children().rbegin(); child != o->children().rend(); ++child)
+            stack.push_back(*child);
+    }
+}
+
+// Applies everything the component says to the Bullet body. Bullet fixes a body's filter
+// and gravity when it is added, so the body leaves the world and comes back.
+void BulletWorld::Impl::rebuild(BodyRecord& b) {
+    btRigidBody& rigid = *b.rigid;
+    const Rigidbody& body = *b.body;
+    if (b.inWorld) dynamics.removeRigidBody(&rigid);
+    b.compound->recalculateLocalAabb();
+
+    btVector3 inertia(0, 0, 0);
+    if (body.isKinematic) {
+        rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid.setMassProps(0, inertia);
+        rigid.setLinearVelocity(btVector3(0, 0, 0));
+        rigid.setAngularVelocity(btVector3(0, 0, 0));
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+        rigid.setCcdMotionThreshold(0);
+    } else {
+        rigid.setCollisionFlags(rigid.getCollisionFlags() &
+                                ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (b.solids > 0)
+            b.compound->calculateLocalInertia(body.mass, inertia);
+        else  // a body of triggers only turns like a unit cube
+            inertia = btVector3(1, 1, 1) * (body.mass / 6.0f);
+        rigid.setMassProps(body.mass, inertia);
+        rigid.forceActivationState(ACTIVE_TAG);
+        rigid.setDeactivationTime(0);
+        // Sweep fast bodies so a machine cannot pass through a wall in one step.
+        btVector3 low, high;
+        b.compound->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 half = (high - low) * 0.5f;
+        const float thinnest = b.solids > 0 ? std::min({half.x(), half.y(), half.z()}) : 0.0f;
+        rigid.setCcdMotionThreshold(thinnest);
+        rigid.setCcdSweptSphereRadius(0.8f * thinnest);
+    }
+    rigid.setLinearFactor(linearFactor(body.constraints));
+    rigid.setAngularFactor(angularFactor(body.constraints));
+    rigid.setFriction(body.friction);
+    const int flags = rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    rigid.setFlags(body.useGravity ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
+    rigid.updateInertiaTensor();
+
+    // A body of triggers only still moves (and falls) but touches nothing solid.
+    const int group =
+        body.isKinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
+    dynamics.addRigidBody(&rigid, group, b.solids > 0 ? btBroadphaseProxy::AllFilter : 0);
+    rigid.setGravity(body.useGravity ? toBt(settings.gravity) : btVector3(0, 0, 0));
+    b.inWorld = true;
+    b.dirty = false;
+}
+
+// Scripts, tweens and parents move a body's object: a kinematic body follows it (Bullet
+// derives its velocity from the move, so it pushes what it meets); a dynamic one is teleported.
+void BulletWorld::Impl::followObject(BodyRecord& b) {
+    const glm::vec3 position = b.object->position();
+    const glm::quat rotation = b.object->rotation();
+    if (position == b.seenPosition && rotation == b.seenRotation) return;
+    b.seenPosition = position;
+    b.seenRotation = rotation;
+    const btTransform pose(toBt(rotation), toBt(position));
+    b.motion->setWorldTransform(pose);
+    if (b.body->isKinematic) return;
+    b.rigid->setWorldTransform(pose);
+    b.rigid->setInterpolationWorldTransform(pose);
+    b.rigid->activate(true);
+}
+
+bool BulletWorld::Impl::writeBack(BodyRecord& b) {
+    const btRigidBody& rigid = *b.rigid;
+    if (b.body->isKinematic || !rigid.isActive()) return false;
+    const btTransform& pose = rigid.getWorldTransform();
+    const glm::vec3 position = toGlm(pose.getOrigin());
+    const glm::quat rotation = toGlm(pose.getRotation());
+    if (position == b.seenPosition && rotation == b.seenRotation) return false;
+    b.object->setPosition(position);
+    b.object->setRotation(rotation);
+    // What the object reads back (through its parents' transforms), so the next step does
+    // not take the rounding for a teleport.
+    b.seenPosition = b.object->position();
+    b.seenRotation = b.object->rotation();
+    return true;
+}
+
+void BulletWorld::Impl::forget(std::uint32_t serial) {
+    std::erase_if(overlaps, [serial](const Overlap& o) {
+        return std::uint32_t(o.key >> 32) == serial || std::uint32_t(o.key) == serial;
+    });
+}
+
+bool BulletWorld::Impl::registered(Handle h) {
+    auto* c = static_cast<Collider*>(static_cast<Component*>(HandleTable::lookup(h)));
+    return c && record(*c);
+}
+
+// ---- the step ----
+
+void BulletWorld::Impl::carryScriptMoves() {
+    for (auto& b : bodies) followObject(*b);
+    // Every collider is looked at: the scene gives no word of which objects moved.
+    for (auto& r : colliders) refresh(*r);
+    for (auto& b : bodies)
+        if (b->dirty) rebuild(*b);
+}
+
+void BulletWorld::Impl::writeBackBodies() {
+    for (auto& b : bodies)
+        if (writeBack(*b))
+            for (ColliderRecord* r : b->colliders) refresh(*r);
+}
+
+// Exits first, then enters; each in key order.
+std::vector<Overlap> BulletWorld::Impl::findTriggerChanges(std::size_t& exitCount) {
+    triggerBroadphase.calculateOverlappingPairs(&dispatcher);
+    const btBroadphasePairArray& pairs =
+        triggerBroadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    std::vector<Overlap> now;
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto* a = static_cast<ColliderRecord*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* b = static_cast<ColliderRecord*>(pairs[i].m_pProxy1->m_clientObject);
+        // Groups keep most non-events out; ownership can change after a pair was made.
+        if (!(a->trigger || b->trigger) || a->owner == b->owner) continue;
+        if (!digsite::overlaps(a->box, b->box)) continue;
+        if (a->serial > b->serial) std::swap(a, b);
+        now.push_back({(std::uint64_t(a->serial) << 32) | b->serial, a->collider->handle(),
+                       b->collider->handle()});
+    }
+    std::sort(now.begin(), now.end(), byKey);
+
+    std::vector<Overlap> changes;
+    std::set_difference(overlaps.begin(), overlaps.end(), now.begin(), now.end(),
+                        std::back_inserter(changes), byKey);
+    exitCount = changes.size();
+    std::set_difference(now.begin(), now.end(), overlaps.begin(), overlaps.end(),
+                        std::back_inserter(changes), byKey);
+    overlaps.swap(now);
+    return changes;
+}
+
+// Hooks may disable, destroy or move colliders; an event whose collider has left the world
+// meanwhile is dropped, as its leaving says.
+void BulletWorld::Impl::deliver(const std::vector<Overlap>& changes, std::size_t exitCount) {
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const Overlap& o = changes[i];
+        if (!registered(o.first) || !registered(o.second)) continue;
+        auto* a = static_cast<Collider*>(static_cast<Component*>(HandleTable::lookup(o.first)));
+        auto* b = static_cast<Collider*>(static_cast<Component*>(HandleTable::lookup(o.second)));
+        if (i < exitCount)
+            deliverTriggerExit(*a, *b);
+        else
+            deliverTriggerEnter(*a, *b);
+    }
+}
+
+// ---- BulletWorld ----
+
+BulletWorld::BulletWorld(Engine& engine) : BulletWorld(engine, BulletWorldSettings{}) {}
+
+BulletWorld::BulletWorld(Engine& engine, const BulletWorldSettings& settings)
+    : impl_(std::make_unique<Impl>(*this, engine, settings)) {
+    // Whatever is already live joins now: bodies first, so colliders find their owners.
+    std::vector<Rigidbody*> liveBodies;
+    std::vector<Collider*> liveColliders;
+    std::vector<GameObject*> stack(engine.roots().rbegin(), engine.roots().rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->isActiveInHierarchy()) continue;
+        for (const auto& component : o->components()) {
+            if (!component->isEnabled()) continue;
+            if (auto* body = dynamic_cast<Rigidbody*>(component.get())) liveBodies.push_back(body);
+            if (auto* collider = dynamic_cast<Collider*>(component.get()))
+                liveColliders.push_back(collider);
+        }
+        for (auto child = o->children().rbegin(); child != o->children().rend(); ++child)
+            stack.push_back(*child);
+    }
+    for (Rigidbody* body : liveBodies) {
+        if (PhysicsSystem* other = body->physicsLink().world) other->removeBody(*body);
+        addBody(*body);
+    }
+    for (Collider* collider : liveColliders) {
+        if (PhysicsSystem* other = collider->physicsLink().world) other->removeCollider(*collider);
+        addCollider(*collider);
+    }
+}
+
+BulletWorld::~BulletWorld() = default;
+
+void BulletWorld::step(float seconds) {
+    impl_->carryScriptMoves();
+    impl_->dynamics.stepSimulation(seconds, 0, seconds);  // exactly one step of this length
+    impl_->writeBackBodies();
+    std::size_t exitCount = 0;
+    const std::vector<Overlap> changes = impl_->findTriggerChanges(exitCount);
+    impl_->deliver(changes, exitCount);
+}
+
+void BulletWorld::addCollider(Collider& collider) {
+    auto* box = dynamic_cast<BoxCollider*>(&collider);
+    if (!box || collider.physicsLink().world) return;
+    Impl& w = *impl_;
+    auto r = std::make_unique<ColliderRecord>();
+    r->collider = box;
+    r->object = &collider.gameObject();
+    r->serial = w.nextSerial++;
+    r->index = w.colliders.size();
+    r->trigger = collider.isTrigger;
+    r->owner = w.ownerOf(*r->object);
+    if (r->owner) r->owner->colliders.push_back(r.get());
+    w.measure(*r);
+    w.attach(*r);
+    collider.physicsLink() = {this, r.get()};
+    w.colliders.push_back(std::move(r));
+}
+
+void BulletWorld::removeCollider(Collider& collider) {
+    Impl& w = *impl_;
+    ColliderRecord* r = w.record(collider);
+    if (!r) return;
+    w.detach(*r);
+    if (r->owner) std::erase(r->owner->colliders, r);
+    w.forget(r->serial);
+    collider.physicsLink() = {};
+    const std::size_t index = r->index;
+    if (index + 1 != w.colliders.size()) {
+        w.colliders[index] = std::move(w.colliders.back());
+        w.colliders[index]->index = index;
+    }
+    w.colliders.pop_back();
+}
+
+void BulletWorld::updateCollider(Collider& collider) {
+    Impl& w = *impl_;
+    ColliderRecord* r = w.record(collider);
+    if (!r) return;
+    if (collider.isTrigger != r->trigger) {
+        // Solid and trigger live in different places: leave and join again, as a new collider.
+        removeCollider(collider);
+        addCollider(collider);
+        return;
+    }
+    w.detach(*r);
+    w.measure(*r);
+    w.attach(*r);
+}
+
+void BulletWorld::addBody(Rigidbody& body) {
+    if (body.physicsLink().world) return;
+    Impl& w = *impl_;
+    auto b = std::make_unique<BodyRecord>();
+    b->body = &body;
+    b->object = &body.gameObject();
+    b->index = w.bodies.size();
+    b->seenPosition = b->object->position();
+    b->seenRotation = b->object->rotation();
+    const btTransform pose(toBt(b->seenRotation), toBt(b->seenPosition));
+    b->compound = std::make_unique<btCompoundShape>(true, 0);
+    b->motion = std::make_unique<btDefaultMotionState>(pose);
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass, b->motion.get(), b->compound.get());
+    info.m_angularDamping = kAngularDamping;
+    b->rigid = std::make_unique<btRigidBody>(info);
+    body.physicsLink() = {this, b.get()};
+    BodyRecord& added = *b;
+    w.bodies.push_back(std::move(b));
+    w.claimColliders(added);
+}
+
+void BulletWorld::removeBody(Rigidbody& body) {
+    Impl& w = *impl_;
+    BodyRecord* b = w.record(body);
+    if (!b) return;
+    body.physicsLink() = {};  // so its colliders look past it for their new owner
+    const std::vector<ColliderRecord*> orphans = b->colliders;
+    for (ColliderRecord* r : orphans) w.moveTo(*r, w.ownerOf(*r->object));
+    if (b->inWorld) w.dynamics.removeRigidBody(b->rigid.get());
+    const std::size_t index = b->index;
+    if (index + 1 != w.bodies.size()) {
+        w.bodies[index] = std::move(w.bodies.back());
+        w.bodies[index]->index = index;
+    }
+    w.bodies.pop_back();
+}
+
+void BulletWorld::updateBody(Rigidbody& body) {
+    if (BodyRecord* b = impl_->record(body)) b->dirty = true;
+}
+
+glm::vec3 BulletWorld::velocity(const Rigidbody& body) const {
+    const BodyRecord* b = impl_->record(body);
+    return b ? toGlm(b->rigid->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+void BulletWorld::setVelocity(Rigidbody& body, const glm::vec3& velocity) {
+    BodyRecord* b = impl_->record(body);
+    if (!b || body.isKinematic) return;
+    b->rigid->setLinearVelocity(toBt(velocity) * linearFactor(body.constraints));
+    if (velocity != glm::vec3(0.0f)) b->rigid->activate(true);
+}
+
+glm::vec3 BulletWorld::angularVelocity(const Rigidbody& body) const {
+    const BodyRecord* b = impl_->record(body);
+    return b ? toGlm(b->rigid->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+void BulletWorld::setAngularVelocity(Rigidbody& body, const glm::vec3& radiansPerSecond) {
+    BodyRecord* b = impl_->record(body);
+    if (!b || body.isKinematic) return;
+    b->rigid->setAngularVelocity(toBt(radiansPerSecond) * angularFactor(body.constraints));
+    if (radiansPerSecond != glm::vec3(0.0f)) b->rigid->activate(true);
+}
+
+bool BulletWorld::isGrounded(const Rigidbody& body) const {
+    const BodyRecord* b = impl_->record(body);
+    if (!b || !b->inWorld) return false;
+    const btCollisionObject* me = b->rigid.get();
+    btCollisionDispatcher& dispatcher = impl_->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const bool first = m->getBody0() == me;
+        if (!first && m->getBody1() != me) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            if (p.getDistance() > kTouching) continue;
+            // The normal points from the second body towards the first.
+            const float up = first ? p.m_normalWorldOnB.y() : -p.m_normalWorldOnB.y();
+            if (up > kFloorCosine) return true;
+        }
+    }
+    return false;
+}
+
+std::size_t BulletWorld::overlapCount() const {
+    return impl_->overlaps.size();
+}
+std::size_t BulletWorld::colliderCount() const {
+    return impl_->colliders.size();
+}
+
+}  // namespace digsite

@@ -1,0 +1,30 @@
+#include "platform/services/app_service.h"
+
+#include "platform/engine.h"
+
+namespace digsite {
+
+std::string_view platformName(Platform platform) {
+    switch (platform) {
+        case Platform::Android:
+            return "android";
+        case Platform::IPhone:
+            return "iphone";
+        case Platform::Other:
+            break;
+    }
+    return "other";
+}
+
+std::optional<Platform> parsePlatform(std::string_view name) {
+    for (Platform p : {Platform::Android, Platform::IPhone, Platform::Other})
+        if (platformName(p) == name) return p;
+    return std::nullopt;
+}
+
+void HeadlessApp::quit() {
+    engine_.journal().record("app.quit");
+    quitRequested_ = true;
+}
+
+}  // namespace digsite

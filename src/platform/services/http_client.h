@@ -1,0 +1,78 @@
+#pragma once
+// HTTP downloads. A script starts one and waits for it in a routine:
+//
+//     auto feed = services.http->get(url);
+//     co_await feed->done();
+//     if (feed->result().ok) parse(feed->result().body);
+//
+// Headless runs finish every download before the next frame begins (ENGINE.md "Time"), so
+// the fake finishes it inside get() and the wait does not suspend. The real client (libcurl)
+// finishes it later, on the main thread, and the same routine code serves both.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/time/routine.h"
+
+namespace digsite {
+
+class Engine;
+
+struct HttpResult {
+    bool ok = false;  // a 2xx answer arrived
+    int status = 0;   // the HTTP status; 0 when no answer arrived
+    std::string body;
+    std::string error;  // why it failed, for the log; empty when ok
+};
+
+class Download {
+public:
+    const std::string& url() const { return url_; }
+    bool isDone() const { return done_.isFired(); }
+    // Meaningful once done.
+    const HttpResult& result() const { return result_; }
+    // Fires once, when the download has finished or failed.
+    Signal done() const { return done_; }
+
+    explicit Download(std::string url) : url_(std::move(url)) {}
+    // For clients: sets the result and fires done(). Later calls are ignored.
+    void finish(HttpResult result);
+
+private:
+    std::string url_;
+    HttpResult result_;
+    Signal done_;
+};
+
+class HttpClient {
+public:
+    static constexpr const char* kServiceName = "HTTP";
+
+    virtual ~HttpClient() = default;
+    virtual std::shared_ptr<Download> get(std::string_view url) = 0;
+};
+
+// Journals "http.get URL" and answers from canned bodies, then from local files for
+// "file://" addresses (as the real client does), and fails every other address as an
+// offline device would.
+class FakeHttpClient final : public HttpClient {
+public:
+    explicit FakeHttpClient(Engine& engine) : engine_(engine) {}
+
+    std::shared_ptr<Download> get(std::string_view url) override;
+
+    // The answer to every later get of `url`; a status outside 2xx makes it fail.
+    void respond(std::string url, std::string body, int status = 200);
+    // Every later get of `url` fails without an answer, with `error`.
+    void fail(std::string url, std::string error);
+
+private:
+    HttpResult answer(std::string_view url) const;
+
+    Engine& engine_;
+    std::map<std::string, HttpResult, std::less<>> canned_;
+};
+
+}  // namespace digsite

@@ -1,0 +1,25 @@
+#pragma once
+// A text label of the interface; scripts write `text`, scenarios read it (`expect text`).
+
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "platform/scene/component.h"
+
+namespace digsite {
+
+template <class T>
+class TypeBuilder;
+
+class Text final : public Component {
+    DIGSITE_COMPONENT(Text)
+public:
+    std::string text;
+    int fontSize = 24;
+    glm::vec4 color{1.0f};
+
+    static void describe(TypeBuilder<Text>& type);
+};
+
+}  // namespace digsite
