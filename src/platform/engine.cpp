@@ -225,27 +225,41 @@ void Engine::unregisterObject(GameObject& object) {
     object.inEngine_ = false;
 }
 
-void Engine::indexTag(GameObject& object, bool add) {
-    if (add) {
-        byTag_[object.tag_].push_back(&object);
-        return;
+void Engine::indexAdd(Index& index, const std::string& key, GameObject& object, std::size_t& slot) {
+    Bucket& bucket = index[key];
+    slot = bucket.items.size();
+    bucket.items.push_back(&object);
+}
+
+void Engine::indexRemove(Index& index, const std::string& key, std::size_t slot, bool slotIsTag) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    Bucket& bucket = it->second;
+    bucket.items[slot] = nullptr;
+    if (++bucket.holes * 2 <= bucket.items.size()) return;
+    std::size_t kept = 0;
+    for (GameObject* o : bucket.items) {
+        if (!o) continue;
+        (slotIsTag ? o->tagSlot_ : o->nameSlot_) = kept;
+        bucket.items[kept++] = o;
     }
-    auto it = byTag_.find(object.tag_);
-    if (it == byTag_.end()) return;
-    auto& list = it->second;
-    list.erase(std::find(list.begin(), list.end(), &object));
+    bucket.items.resize(kept);
+    bucket.holes = 0;
+    if (kept == 0) index.erase(it);
+}
+
+void Engine::indexTag(GameObject& object, bool add) {
+    if (add)
+        indexAdd(byTag_, object.tag_, object, object.tagSlot_);
+    else
+        indexRemove(byTag_, object.tag_, object.tagSlot_, true);
 }
 
 void Engine::indexName(GameObject& object, bool add) {
-    if (add) {
-        byName_[object.name_].push_back(&object);
-        return;
-    }
-    auto it = byName_.find(object.name_);
-    if (it == byName_.end()) return;
-    auto& list = it->second;
-    list.erase(std::find(list.begin(), list.end(), &object));
-    if (list.empty()) byName_.erase(it);
+    if (add)
+        indexAdd(byName_, object.name_, object, object.nameSlot_);
+    else
+        indexRemove(byName_, object.name_, object.nameSlot_, false);
 }
 
 void Engine::keepAcrossLoads(GameObject& object) {
@@ -382,25 +396,25 @@ std::vector<GameObject*> Engine::findWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     auto it = byTag_.find(tag);
     if (it == byTag_.end()) return found;
-    found.reserve(it->second.size());
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy_) found.push_back(o);
+    found.reserve(it->second.items.size() - it->second.holes);
+    for (GameObject* o : it->second.items)
+        if (o && o->activeInHierarchy_) found.push_back(o);
     return found;
 }
 
 GameObject* Engine::findWithTagFirst(std::string_view tag) const {
     auto it = byTag_.find(tag);
     if (it == byTag_.end()) return nullptr;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy_) return o;
+    for (GameObject* o : it->second.items)
+        if (o && o->activeInHierarchy_) return o;
     return nullptr;
 }
 
 GameObject* Engine::findByName(std::string_view name) const {
     auto it = byName_.find(name);
     if (it == byName_.end()) return nullptr;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy_) return o;
+    for (GameObject* o : it->second.items)
+        if (o && o->activeInHierarchy_) return o;
     return nullptr;
 }
 

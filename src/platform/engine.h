@@ -127,7 +127,17 @@ private:
             return std::hash<std::string_view>{}(s);
         }
     };
-    using Index = std::unordered_map<std::string, std::vector<GameObject*>, Hash, std::equal_to<>>;
+    // Objects in creation order. Removal leaves a hole (the object keeps its slot number) and
+    // the bucket is compacted once holes outnumber objects, so tearing down a big scene stays
+    // linear while searches keep their order.
+    struct Bucket {
+        std::vector<GameObject*> items;
+        std::size_t holes = 0;
+    };
+    using Index = std::unordered_map<std::string, Bucket, Hash, std::equal_to<>>;
+    static void indexAdd(Index& index, const std::string& key, GameObject& object,
+                         std::size_t& slot);
+    static void indexRemove(Index& index, const std::string& key, std::size_t slot, bool slotIsTag);
     Index byTag_;
     Index byName_;
 

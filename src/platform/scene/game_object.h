@@ -122,6 +122,8 @@ private:
 
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t ownerIndex_ = 0;  // position in the engine's list of objects
+    std::size_t tagSlot_ = 0;     // positions in the engine's tag and name buckets
+    std::size_t nameSlot_ = 0;
 };
 
 }  // namespace digsite
