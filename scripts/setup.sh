@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libcli11-dev
   libbullet-dev libcurl4-openssl-dev libpugixml-dev
+  libpng-dev libjpeg62-turbo-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -21,10 +21,14 @@ App::App(AppOptions options) : options_(std::move(options)) {
     ServiceSettings& services = options_.services;
     if (services.dataDir.empty() && !services.consentStore)
         services.consentStore = std::make_shared<MemoryConsentStore>();
+    // A new App is a fresh launch, whatever ran in this process before it.
+    resetStaticState();
     build();
 }
 
-App::~App() { quit(); }
+App::~App() {
+    quit();
+}
 
 void App::build() {
     engine_ = std::make_unique<Engine>();
@@ -39,15 +43,19 @@ void App::build() {
     Preferences::bindStore(&engine.store());
     engine.setServices(makeHeadlessServices(engine, options_.services));
     engine.setPhysics(std::make_unique<BulletWorld>(engine));
-    if (loader_) {
-        // Through the loader directly rather than SceneLoader::install, to keep the reason a
-        // load failed: a scene that does not load is a content error for whoever runs the app.
-        engine.scenes().setProvider([this, &engine](const std::string& name) {
-            SceneManager::Prepared prepared = loader_->prepare(engine, name);
-            if (!prepared.build) loadError_ = prepared.error;
-            return prepared;
-        });
-    }
+    // Through the loader directly rather than SceneLoader::install, to keep the reason a load
+    // failed (a script's LoadScene included): a scene that does not load is a content error
+    // for whoever runs the app. Scenes built in code come first; the scene manager asks this
+    // only for the others.
+    engine.scenes().setProvider([this, &engine](const std::string& name) {
+        SceneManager::Prepared prepared;
+        if (loader_)
+            prepared = loader_->prepare(engine, name);
+        else
+            prepared.error = "no scene named \"" + name + "\" (and no content folder)";
+        if (!prepared.build) loadError_ = prepared.error;
+        return prepared;
+    });
 }
 
 void App::setPackageId(std::string packageId) {
@@ -67,17 +75,15 @@ void App::replaceAppService() {
 }
 
 bool App::loadScene(const std::string& name) {
-    if (!engine_->scenes().loadNow(name)) {
-        if (!loadError_) loadError_ = "no scene named \"" + name + "\"";
-        return false;
-    }
+    if (!engine_->scenes().loadNow(name)) return false;
     runFrame();
     return true;
 }
 
 bool App::start() {
     if (sceneList_.empty())
-        throw ContentError("no scene list: starting the app needs a content folder with scenes.json");
+        throw ContentError(
+            "no scene list: starting the app needs a content folder with scenes.json");
     return loadScene(sceneList_.front());
 }
 

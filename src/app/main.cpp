@@ -21,8 +21,11 @@ int main(int argc, char** argv) {
     CLI::App* benchFrame = bench->add_subcommand("frame", "run the frame workloads");
     std::string benchWorkloads(digsite::kBenchDefaultWorkloads);
     int benchFrames = digsite::kBenchDefaultFrames;
-    benchFrame->add_option("WORKLOAD", benchWorkloads, "idle, all or a comma list of w1 .. w5");
-    benchFrame->add_option("FRAMES", benchFrames, "timed frames")->check(CLI::Range(1, 1 << 30));
+    benchFrame->add_option("WORKLOAD", benchWorkloads, "idle, all or a comma list of w1 .. w5")
+        ->capture_default_str();
+    benchFrame->add_option("FRAMES", benchFrames, "timed frames")
+        ->check(CLI::Range(1, 1 << 30))
+        ->capture_default_str();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -19,16 +19,21 @@ std::filesystem::path contentOrDefault(const std::string& dir) {
 }  // namespace
 
 RunCommand::RunCommand(CLI::App& parser)
-    : command_(parser.add_subcommand("run", "play scenario files headless and check their expectations")) {
+    : command_(parser.add_subcommand("run",
+                                     "play scenario files headless and check their expectations")) {
     command_->add_option("FILE", files_, "scenario files")->required();
-    command_->add_option("--content", contentDir_, "content folder (default: the built-in content)");
-    command_->add_option("--store", storeFile_, "key-value store file (default: a fresh empty one per file)");
+    command_->add_option("--content", contentDir_,
+                         "content folder (default: the built-in content)");
+    command_->add_option("--store", storeFile_,
+                         "key-value store file (default: a fresh empty one per file)");
     command_->add_option("--dt", frameSeconds_, "real frame time in seconds (default 1/60)")
         ->check(CLI::Range(1e-6, 10.0));
     command_->add_flag("--verbose", verbose_, "echo every command, log line and service call");
 }
 
-bool RunCommand::parsed() const { return command_->parsed(); }
+bool RunCommand::parsed() const {
+    return command_->parsed();
+}
 
 int RunCommand::execute() const {
     RunnerOptions options;
@@ -41,20 +46,25 @@ int RunCommand::execute() const {
 
 PlayCommand::PlayCommand(CLI::App& parser)
     : command_(parser.add_subcommand("play", "start the game (headless for now)")) {
-    command_->add_option("--content", contentDir_, "content folder (default: the built-in content)");
-    command_->add_option("--store", storeFile_, "key-value store file (default: the user's data folder)");
+    command_->add_option("--content", contentDir_,
+                         "content folder (default: the built-in content)");
+    command_->add_option("--store", storeFile_,
+                         "key-value store file (default: the user's data folder)");
     command_->add_option("--dt", frameSeconds_, "real frame time in seconds (default 1/60)")
         ->check(CLI::Range(1e-6, 10.0));
     command_->add_option("--frames", frames_, "stop after this many frames (default 3600)")
         ->check(CLI::PositiveNumber);
 }
 
-bool PlayCommand::parsed() const { return command_->parsed(); }
+bool PlayCommand::parsed() const {
+    return command_->parsed();
+}
 
 int PlayCommand::execute() const {
     AppOptions options;
     options.contentDir = contentOrDefault(contentDir_);
-    options.storePath = storeFile_.empty() ? FileKeyValueStore::defaultPath() : std::filesystem::path(storeFile_);
+    options.storePath =
+        storeFile_.empty() ? FileKeyValueStore::defaultPath() : std::filesystem::path(storeFile_);
     // The device data folder: the advertising consent is kept beside the store.
     options.services.dataDir = options.storePath->parent_path();
     options.frameSeconds = static_cast<float>(frameSeconds_);

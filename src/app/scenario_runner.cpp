@@ -29,7 +29,9 @@ constexpr float kDefaultTolerance = 0.001f;
 
 // ---- words ----
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 struct SplitLine {
     std::vector<std::string> words;
@@ -61,12 +63,14 @@ SplitLine split(std::string_view line) {
                     word += line[i++];
                 } else {
                     throw std::invalid_argument(
-                        "a backslash in quotes escapes only \" and \\ (write \\\\ for one backslash)");
+                        "a backslash in quotes escapes only \" and \\ (write \\\\ for one "
+                        "backslash)");
                 }
             }
             if (!closed) throw std::invalid_argument("unterminated quote");
             if (i < line.size() && !isBlank(line[i]) && line[i] != '#')
-                throw std::invalid_argument("text right after a closing quote: put a blank between words");
+                throw std::invalid_argument(
+                    "text right after a closing quote: put a blank between words");
         } else {
             while (i < line.size() && !isBlank(line[i]) && line[i] != '#') {
                 if (line[i] == '"')
@@ -158,11 +162,7 @@ std::string checkArgument(std::string_view placeholder, const std::string& word)
     return "";
 }
 
-}  // namespace
-
 // ---- the executor ----
-
-namespace {
 
 struct Problem : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -186,7 +186,9 @@ struct Args {
     }
 };
 
-std::string flagWord(bool value) { return value ? "true" : "false"; }
+std::string flagWord(bool value) {
+    return value ? "true" : "false";
+}
 
 // A value written as in content files; a word that is not JSON is a text, so `lockOne` and
 // `"\"lockOne\""` are the same value.
@@ -196,8 +198,10 @@ Json contentValue(const std::string& word) {
 }
 
 // "Text.text: expected a text", "Button.onClick: /0/op: ..." (the pointer within the value).
-std::string fieldProblem(const std::string& type, const std::string& member, const ContentValueError& e) {
-    return type + "." + member + ": " + (e.pointer().empty() ? "" : e.pointer() + ": ") + e.message();
+std::string fieldProblem(const std::string& type, const std::string& member,
+                         const ContentValueError& e) {
+    return type + "." + member + ": " + (e.pointer().empty() ? "" : e.pointer() + ": ") +
+           e.message();
 }
 
 // A content value as a scenario would write it: compact JSON with numbers as the shortest
@@ -262,11 +266,6 @@ public:
     Execution(const Scenario& scenario, const RunnerOptions& options, std::ostream& out,
               std::ostream& err)
         : scenario_(scenario), options_(options), out_(out), err_(err) {}
-    ~Execution() {
-        // The app quits cleanly at the end of the file, flushing the store; its last log lines
-        // still reach the echo, so the sink must outlive it.
-        app_.reset();
-    }
 
     RunTotals run();
 
@@ -371,6 +370,8 @@ private:
     std::size_t echoedCalls_ = 0;
     // Axes are the player's hands: they stay held across a restart.
     std::map<std::string, float, std::less<>> axes_;
+    // Last, so it goes first: the app quits cleanly at the end of the file (flushing the
+    // store) while everything its log sink and tear-down hook write into is still here.
     std::unique_ptr<App> app_;
 };
 
@@ -424,14 +425,16 @@ const std::vector<Form>& forms() {
 // `expect KIND`); throws Problem for an unknown command.
 std::pair<const Form*, std::size_t> findForm(const std::vector<std::string>& words) {
     const std::size_t keyWords = words[0] == "expect" ? 2 : 1;
-    if (words.size() < keyWords) throw Problem("`expect` needs a kind: expect log, expect position, ...");
+    if (words.size() < keyWords)
+        throw Problem("`expect` needs a kind: expect log, expect position, ...");
     const std::string key = keyWords == 2 ? "expect " + words[1] : words[0];
     for (const Form& form : forms()) {
         const std::string_view usage = form.usage;
         if (usage.starts_with(key) && (usage.size() == key.size() || usage[key.size()] == ' '))
             return {&form, keyWords};
     }
-    throw Problem(keyWords == 2 ? "unknown expectation `" + key + "`" : "unknown command `" + key + "`");
+    throw Problem(keyWords == 2 ? "unknown expectation `" + key + "`"
+                                : "unknown command `" + key + "`");
 }
 
 void checkCommand(const std::vector<std::string>& words) {
@@ -453,13 +456,16 @@ void checkCommand(const std::vector<std::string>& words) {
         throw Problem((given < required ? "too few arguments" : "too many arguments") + expected);
     for (std::size_t i = 0; i < given && keyWords + i < usage.size(); ++i) {
         std::string_view placeholder = usage[keyWords + i];
-        if (placeholder.starts_with("[")) placeholder = placeholder.substr(1, placeholder.size() - 2);
+        if (placeholder.starts_with("["))
+            placeholder = placeholder.substr(1, placeholder.size() - 2);
         if (placeholder.ends_with("...")) break;
         const std::string why = checkArgument(placeholder, words[keyWords + i]);
         if (!why.empty()) throw Problem(why + expected);
     }
-    if (words[0] == "setting" && words[1] == "app.platform" && !checkArgument("android|iphone|other", words[2]).empty())
-        throw Problem(checkArgument("android|iphone|other", words[2]));
+    if (words[0] == "setting" && words[1] == "app.platform") {
+        const std::string why = checkArgument("android|iphone|other", words[2]);
+        if (!why.empty()) throw Problem(why);
+    }
 }
 
 }  // namespace
@@ -467,7 +473,9 @@ void checkCommand(const std::vector<std::string>& words) {
 ScenarioError::ScenarioError(const std::string& file, int line, const std::string& reason)
     : std::runtime_error(file + ":" + std::to_string(line) + ": " + reason) {}
 
-std::vector<std::string> splitScenarioLine(std::string_view line) { return split(line).words; }
+std::vector<std::string> splitScenarioLine(std::string_view line) {
+    return split(line).words;
+}
 
 Scenario parseScenario(std::string_view text, const std::string& file) {
     Scenario scenario{file, {}};
@@ -579,7 +587,8 @@ void Execution::runFrames(long count) {
 void Execution::echoCalls() {
     if (!app_ || !app_->isRunning()) return;
     const auto& calls = engine().journal().calls();
-    for (; echoedCalls_ < calls.size(); ++echoedCalls_) out_ << "  call: " << calls[echoedCalls_] << "\n";
+    for (; echoedCalls_ < calls.size(); ++echoedCalls_)
+        out_ << "  call: " << calls[echoedCalls_] << "\n";
 }
 
 int Execution::logCount(const std::string& line) const {
@@ -587,14 +596,16 @@ int Execution::logCount(const std::string& line) const {
 }
 
 int Execution::callCount(const std::string& call) {
-    return static_cast<int>(std::count(callsOfEarlierRuns_.begin(), callsOfEarlierRuns_.end(), call)) +
+    return static_cast<int>(
+               std::count(callsOfEarlierRuns_.begin(), callsOfEarlierRuns_.end(), call)) +
            engine().journal().count(call);
 }
 
 // ---- commands ----
 
 void Execution::scene(const Args& a) {
-    if (!app().loadScene(a.word(0))) throw Problem(app().takeLoadError().value_or("scene did not load"));
+    if (!app().loadScene(a.word(0)))
+        throw Problem(app().takeLoadError().value_or("scene did not load"));
 }
 
 void Execution::pref(const Args& a) {
@@ -675,7 +686,8 @@ void Execution::deliverTrigger(const Args& a, bool enter) {
     if (theirs.empty()) throw Problem("no collider on \"" + a.word(1) + "\"");
     Collider& with = *theirs.front();
     if (!mine->isTrigger && !with.isTrigger)
-        throw Problem("neither \"" + a.word(0) + "\" nor \"" + a.word(1) + "\" has a trigger collider");
+        throw Problem("neither \"" + a.word(0) + "\" nor \"" + a.word(1) +
+                      "\" has a trigger collider");
     // A disabled collider or an inactive object is out of the physics world: no event.
     if (!mine->isActiveAndEnabled() || !with.isActiveAndEnabled()) return;
     if (enter)
@@ -685,7 +697,8 @@ void Execution::deliverTrigger(const Args& a, bool enter) {
 }
 
 void Execution::restart(const Args&) {
-    if (!app().restart()) throw Problem(app().takeLoadError().value_or("the first scene did not load"));
+    if (!app().restart())
+        throw Problem(app().takeLoadError().value_or("the first scene did not load"));
 }
 
 void Execution::mark(const Args&) {
@@ -713,7 +726,8 @@ void Execution::printTree(const GameObject& object, int depth) {
     if (object.tag() != "Untagged") out_ << " #" << object.tag();
     if (!object.isActive()) out_ << " (inactive)";
     if (object.keepsAcrossLoads()) out_ << " (kept)";
-    if (object.localPosition() != glm::vec3(0.0f)) out_ << " at " << vectorWords(object.localPosition());
+    if (object.localPosition() != glm::vec3(0.0f))
+        out_ << " at " << vectorWords(object.localPosition());
     if (!object.components().empty()) {
         out_ << " [";
         const char* separator = "";
@@ -818,7 +832,8 @@ class TemporaryFolder {
 public:
     TemporaryFolder() {
         std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "digsite-run-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "digsite-run-XXXXXX").string();
         if (!ec && mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TemporaryFolder() {
@@ -857,7 +872,8 @@ int runScenarioFiles(const std::vector<std::string>& files, const RunnerOptions&
             if (!fileOptions.app.storePath) {
                 // Without a folder the app keeps its store in memory: restarts still see it.
                 folder.emplace();
-                if (!folder->path().empty()) fileOptions.app.storePath = folder->path() / "store.kv";
+                if (!folder->path().empty())
+                    fileOptions.app.storePath = folder->path() / "store.kv";
             }
             one = runScenario(scenario, fileOptions, out, err);
         } catch (const std::exception& e) {

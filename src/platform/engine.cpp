@@ -182,20 +182,26 @@ GameObject& Engine::createDetached(std::string name) {
     return object;
 }
 
-void Engine::attach(GameObject& root) {
-    assert(!root.inEngine_ && !root.parent_);
-    auto it = std::find(detachedRoots_.begin(), detachedRoots_.end(), &root);
-    if (it != detachedRoots_.end()) detachedRoots_.erase(it);
-    roots_.push_back(&root);
-    // Index the whole tree before any hook runs, so Awake can already find its neighbours.
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        registerObject(*o);
-        for (auto c = o->children_.rbegin(); c != o->children_.rend(); ++c) stack.push_back(*c);
+void Engine::attach(GameObject& root) { attach(std::vector<GameObject*>{&root}); }
+
+void Engine::attach(const std::vector<GameObject*>& detached) {
+    for (GameObject* root : detached) {
+        assert(!root->inEngine_ && !root->parent_);
+        auto it = std::find(detachedRoots_.begin(), detachedRoots_.end(), root);
+        if (it != detachedRoots_.end()) detachedRoots_.erase(it);
+        roots_.push_back(root);
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            registerObject(*o);
+            for (auto c = o->children_.rbegin(); c != o->children_.rend(); ++c) stack.push_back(*c);
+        }
     }
-    refreshActivation(root);
+    std::vector<Handle> handles;
+    for (GameObject* root : detached) handles.push_back(root->handle());
+    for (Handle h : handles)
+        if (auto* root = static_cast<GameObject*>(HandleTable::lookup(h))) refreshActivation(*root);
 }
 
 void Engine::addRoot(GameObject& object) {

@@ -42,6 +42,9 @@ public:
     // loading builds whole trees this way so references resolve before any hook runs.
     GameObject& createDetached(std::string name);
     void attach(GameObject& detachedRoot);
+    // Several roots at once (a whole scene): every tree is indexed before the first hook
+    // runs, so an Awake in one root can find objects in the others.
+    void attach(const std::vector<GameObject*>& detachedRoots);
     // Takes effect at the end of the frame, with the object's children.
     void destroy(GameObject& object);
     void keepAcrossLoads(GameObject& object);

@@ -12,7 +12,9 @@ namespace {
 
 class AppRestart : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "app_restart";
+    // One folder per test: CTest runs the cases of a suite in parallel processes.
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "app_restart" /
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "content");
@@ -84,6 +86,23 @@ TEST_F(AppRestart, AFailedLoadKeepsTheSceneAndSaysWhy) {
     EXPECT_EQ(app.takeLoadError(), std::nullopt);  // told once
     EXPECT_EQ(app.engine().scenes().current(), "Yard");
     EXPECT_EQ(app.engine().time().frameCount, frames);  // no frame ran
+}
+
+// Build settings reach the scripts at once and stay for the restarts; a quit request belongs
+// to the run that made it.
+TEST_F(AppRestart, SettingsHoldAcrossRestartsAndQuitEndsOnlyItsRun) {
+    App app(options(false));
+    ASSERT_TRUE(app.loadScene("Quit"));
+    EXPECT_TRUE(app.engine().log().contains("other com.digsite.game"));
+    EXPECT_TRUE(app.isQuitRequested());
+
+    app.setPlatform(Platform::Android);
+    app.setPackageId("com.example.dig");
+    ASSERT_TRUE(app.restart());
+    EXPECT_FALSE(app.isQuitRequested());
+    ASSERT_TRUE(app.loadScene("Quit"));
+    EXPECT_TRUE(app.engine().log().contains("android com.example.dig"));
+    EXPECT_TRUE(app.isQuitRequested());
 }
 
 }  // namespace

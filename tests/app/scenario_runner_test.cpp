@@ -24,7 +24,8 @@ TEST(ScenarioWords, SplitsQuotesEscapesAndComments) {
         {"frames 3 # three more", {"frames", "3"}},
         {"# a whole-line comment", {}},
         {"", {}},
-        {"expect text Panel/Label \"Hello world\"", {"expect", "text", "Panel/Label", "Hello world"}},
+        {"expect text Panel/Label \"Hello world\"",
+         {"expect", "text", "Panel/Label", "Hello world"}},
         {"expect log \"say \\\"hi\\\"\"", {"expect", "log", "say \"hi\""}},
         {"expect log \"back\\\\slash\"", {"expect", "log", "back\\slash"}},
         {"expect log \"a # b\" # c", {"expect", "log", "a # b"}},
@@ -88,7 +89,8 @@ TEST(ScenarioParse, MalformedLinesNameFileLineAndReason) {
 
 TEST(ScenarioParse, KeepsLineNumbersAndTheCommandAsWritten) {
     const Scenario s = parseScenario(
-        "# header\nscene Yard   # start\n\ncall A/B T op 1 \"two words\" x\nexpect call ads.rewarded\n",
+        "# header\nscene Yard   # start\n\ncall A/B T op 1 \"two words\" x\nexpect call "
+        "ads.rewarded\n",
         "t.scenario");
     ASSERT_EQ(s.commands.size(), 3u);
     EXPECT_EQ(s.commands[0].line, 2);
@@ -128,6 +130,10 @@ struct RunCase {
     const char* output;  // expected in stdout (status 0/1) or stderr (status 2); "" for none
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ScenarioRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(ScenarioRun, ChecksAndReports) {
@@ -159,14 +165,16 @@ expect scene Yard)",
     {"PositionFailureShowsWhatWasSeen", "scene Yard\nexpect position Yard/Crate 1 2 4\n", 1, 0,
      "FAIL t.scenario:2: expect position Yard/Crate 1 2 4: seen 1 2 3\n"},
     {"ToleranceWidensTheCheck", "scene Yard\nexpect position Yard/Crate 1 2 3.05 0.1\n", 0, 1, ""},
-    {"DefaultToleranceIsTight", "scene Yard\nexpect position Yard/Crate 1 2 3.01\n", 1, 0, "seen 1 2 3"},
+    {"DefaultToleranceIsTight", "scene Yard\nexpect position Yard/Crate 1 2 3.01\n", 1, 0,
+     "seen 1 2 3"},
     {"RotationFailureShowsEuler", "scene Yard\nexpect rotation Yard/Crate 0 91 0\n", 1, 0,
      "seen 0 90 0"},
     {"RotationTolerance", "scene Yard\nexpect rotation Yard/Crate 0 91 0 1.01\n", 0, 1, ""},
     {"StopsAtTheFirstFailure", "scene Yard\nexpect scene Shed\nexpect scene Other\n", 1, 0,
      "FAIL t.scenario:2: expect scene Shed: seen Yard\n"},
     {"SceneBeforeAnyLoad", "expect scene Yard\n", 1, 0, "seen no scene"},
-    {"StartRunsInTheSceneFrame", "scene Yard\nexpect log \"Start Crate\"\nexpect log-count \"Start Crate\" 1\n", 0, 2, ""},
+    {"StartRunsInTheSceneFrame",
+     "scene Yard\nexpect log \"Start Crate\"\nexpect log-count \"Start Crate\" 1\n", 0, 2, ""},
     {"LogCountFailure", "scene Yard\nexpect log-count \"Start Crate\" 2\n", 1, 0, "seen 1"},
     {"MarkForgetsLogAndCalls", R"(scene Yard
 expect call "ads.banner.show top smart" 1
@@ -175,16 +183,19 @@ expect no-log "Start Crate"
 expect no-call "ads.banner.show top smart"
 expect call "ads.banner.show top smart")",
      1, 3, "FAIL t.scenario:6: expect call \"ads.banner.show top smart\": seen 0"},
-    {"FramesAndWait", "scene Yard\nframes 2\nwait 0.5\nexpect position Yard/Mover 33 0 0\n", 0, 1, ""},
+    {"FramesAndWait", "scene Yard\nframes 2\nwait 0.5\nexpect position Yard/Mover 33 0 0\n", 0, 1,
+     ""},
     {"WaitRoundsToFrames", "scene Yard\nwait 0.026\nexpect position Yard/Mover 3 0 0\n", 0, 1, ""},
-    {"AxisIsHeld", "scene Yard\naxis Vertical -0.5\nframes 3\nexpect position Yard/Mover 4 0 -0.5\n", 0, 1, ""},
+    {"AxisIsHeld",
+     "scene Yard\naxis Vertical -0.5\nframes 3\nexpect position Yard/Mover 4 0 -0.5\n", 0, 1, ""},
     {"WaitUnderTimeScaleZeroPassesRealTimeOnly", R"(scene Pause
 wait 2
 expect timescale 0
 expect log "real tick"
 expect no-log "game tick")",
      0, 3, ""},
-    {"MoveSetsWorldPosition", "scene Yard\nmove Yard/Truck 4 5 6\nexpect world-position Yard/Truck 4 5 6\n", 0, 1, ""},
+    {"MoveSetsWorldPosition",
+     "scene Yard\nmove Yard/Truck 4 5 6\nexpect world-position Yard/Truck 4 5 6\n", 0, 1, ""},
     {"ActivateAndDeactivate", R"(scene Yard
 expect active Yard/Shelf false
 activate Yard/Shelf
@@ -194,9 +205,12 @@ expect active Yard/Crate false
 expect exists Yard/Shelf/Box true
 expect exists Yard/Nothing false)",
      0, 5, ""},
-    {"ActiveOfMissingObject", "scene Yard\nexpect active Yard/Nothing true\n", 1, 0, "seen no object"},
-    {"EnabledByTypeName", "scene Yard\nexpect enabled Yard/Gate BoxCollider true\nexpect enabled Yard/Crate BoxCollider true\n", 1, 1,
-     "seen no BoxCollider"},
+    {"ActiveOfMissingObject", "scene Yard\nexpect active Yard/Nothing true\n", 1, 0,
+     "seen no object"},
+    {"EnabledByTypeName",
+     "scene Yard\nexpect enabled Yard/Gate BoxCollider true\nexpect enabled Yard/Crate BoxCollider "
+     "true\n",
+     1, 1, "seen no BoxCollider"},
     {"TouchAndLeave", R"(scene Yard
 touch Yard/Gate Yard/Truck
 leave Yard/Gate Yard/Truck
@@ -205,7 +219,10 @@ expect log "Truck enter Gate"
 expect log "Gate exit Truck"
 expect log "Truck exit Gate")",
      0, 4, ""},
-    {"TouchOnAnInactiveObjectDoesNothing", "scene Yard\ndeactivate Yard/Truck\ntouch Yard/Gate Yard/Truck\nexpect no-log \"Gate enter Truck\"\n", 0, 1, ""},
+    {"TouchOnAnInactiveObjectDoesNothing",
+     "scene Yard\ndeactivate Yard/Truck\ntouch Yard/Gate Yard/Truck\nexpect no-log \"Gate enter "
+     "Truck\"\n",
+     0, 1, ""},
     {"TouchOnADisabledColliderDoesNothing", R"(scene Yard
 set Yard/Gate BoxCollider enabled false
 touch Yard/Gate Yard/Truck
@@ -236,13 +253,17 @@ set Yard/Press Button interactable false
 click Yard/Press
 expect call "audio.play Yard/Sign" 1)",
      0, 2, ""},
-    {"CallRunsAnOperation", "scene Yard\ncall Yard/Sign AudioSource play\nexpect call \"audio.play Yard/Sign\" 1\n", 0, 1, ""},
+    {"CallRunsAnOperation",
+     "scene Yard\ncall Yard/Sign AudioSource play\nexpect call \"audio.play Yard/Sign\" 1\n", 0, 1,
+     ""},
     {"CallWithWrongArguments", "scene Yard\ncall Yard/Sign AudioSource play 1\n", 2, 0,
      "t.scenario:2: AudioSource.play: expected 0 arguments, got 1"},
     {"SetUnknownField", "scene Yard\nset Yard/Sign Text size 1\n", 2, 0,
      "t.scenario:2: Text.size: Text has no field \"size\""},
-    {"SetWrongKind", "scene Yard\nset Yard/Sign Text fontSize big\n", 2, 0, "t.scenario:2: Text.fontSize: "},
-    {"SetUnknownType", "scene Yard\nset Yard/Sign Txet text x\n", 2, 0, "unknown component type `Txet`"},
+    {"SetWrongKind", "scene Yard\nset Yard/Sign Text fontSize big\n", 2, 0,
+     "t.scenario:2: Text.fontSize: "},
+    {"SetUnknownType", "scene Yard\nset Yard/Sign Txet text x\n", 2, 0,
+     "unknown component type `Txet`"},
     {"SetOnAnObjectWithoutTheType", "scene Yard\nset Yard/Crate Text text x\n", 2, 0,
      "no Text on \"Yard/Crate\""},
     {"ClickWithoutButton", "scene Yard\nclick Yard/Sign\n", 2, 0, "no Button on \"Yard/Sign\""},
@@ -256,6 +277,8 @@ expect pref other 1)",
     {"CommandOnMissingObjectStops", "scene Yard\nclick Yard/Nothing\nexpect scene Yard\n", 2, 0,
      "t.scenario:2: no object at path \"Yard/Nothing\""},
     {"UnknownSceneStops", "scene Nowhere\n", 2, 0, "t.scenario:1: no scene named \"Nowhere\""},
+    {"AScriptsFailedLoadStopsTheFrames", "scene Exit\nframes 5\nexpect scene Exit\n", 2, 0,
+     "t.scenario:2: no scene named \"Nowhere\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScenarioRun, ::testing::ValuesIn(kRunCases),
@@ -298,7 +321,9 @@ TEST(ScenarioDt, FrameTimeSetsWhatAWaitIs) {
 
 class ScenarioFiles : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "scenario_files";
+    // One folder per test: CTest runs the cases of a suite in parallel processes.
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "scenario_files" /
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -320,8 +345,10 @@ protected:
 };
 
 TEST_F(ScenarioFiles, TotalsSumOverFilesAndTheWorstStatusWins) {
-    const std::string pass = write("pass.scenario", "scene Yard\nexpect scene Yard\nexpect tag Yard/Crate Cargo\n");
-    const std::string fail = write("fail.scenario", "scene Yard\nexpect scene Yard\nexpect scene Shed\n");
+    const std::string pass =
+        write("pass.scenario", "scene Yard\nexpect scene Yard\nexpect tag Yard/Crate Cargo\n");
+    const std::string fail =
+        write("fail.scenario", "scene Yard\nexpect scene Yard\nexpect scene Shed\n");
     const std::string bad = write("bad.scenario", "scene Yard\nexpect scene\n");
 
     EXPECT_EQ(runFiles({pass, fail}), 1);
@@ -347,7 +374,8 @@ TEST_F(ScenarioFiles, EachFileGetsAFreshStoreUnlessOneIsGiven) {
     RunnerOptions shared;
     shared.app.storePath = dir / "store.kv";
     EXPECT_EQ(runFiles({first, second}, shared), 1);
-    EXPECT_NE(out.find("FAIL " + second + ":1: expect no-pref level: seen 7"), std::string::npos) << out;
+    EXPECT_NE(out.find("FAIL " + second + ":1: expect no-pref level: seen 7"), std::string::npos)
+        << out;
 }
 
 // The log, the journal and the held axes span the restart; the store is reopened from its

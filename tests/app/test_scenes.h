@@ -11,6 +11,8 @@
 //   Sign    [Text "Dig", AudioSource]
 //   Press   [Button] with no bindings
 // Shed      [Counter]: counts its Starts in a static, logs "starts N" and stores pref "starts"
+// Exit      [Leaver]: asks for scene "Nowhere", which does not exist, in its third Update
+// Quit      [Quitter]: logs the platform and package id it sees, then asks the app to quit
 // Pause     [Pauser]: sets the time scale to 0 at Start, then logs "game tick" after 1 s of
 //           game time and "real tick" after 1 s of real time
 
@@ -20,6 +22,7 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/static_state.h"
 #include "platform/services/audio_source.h"
+#include "platform/services/services.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -78,6 +81,25 @@ private:
     }
 };
 
+class Leaver : public Behaviour {
+    DIGSITE_COMPONENT(Leaver)
+public:
+    int updates = 0;
+    void Update() override {
+        if (++updates == 3) engine().scenes().load("Nowhere");
+    }
+};
+
+class Quitter : public Behaviour {
+    DIGSITE_COMPONENT(Quitter)
+public:
+    void Start() override {
+        AppService& app = *engine().services().app;
+        log().info(std::string(platformName(app.platform())) + " " + app.packageId());
+        app.quit();
+    }
+};
+
 inline void registerTestScenes(Engine& engine) {
     static const bool resetRegistered = [] {
         registerStaticReset([] { Counter::starts = 0; });
@@ -107,6 +129,16 @@ inline void registerTestScenes(Engine& engine) {
         sign.addComponent<AudioSource>();
         e.createObject("Press", &yard).addComponent<Button>();
         e.attach(yard);
+    });
+    engine.scenes().add("Exit", [](Engine& e) {
+        GameObject& exit = e.createDetached("Exit");
+        exit.addComponent<Leaver>();
+        e.attach(exit);
+    });
+    engine.scenes().add("Quit", [](Engine& e) {
+        GameObject& quit = e.createDetached("Quit");
+        quit.addComponent<Quitter>();
+        e.attach(quit);
     });
     engine.scenes().add("Pause", [](Engine& e) {
         GameObject& pause = e.createDetached("Pause");

@@ -152,9 +152,15 @@ TEST_F(Values, EveryKindReadsBackAsWritten) {
         {"Probe", "enabled", false, false},
         {"Animator", "bools", {{"dig", true}, {"lift", false}}, {{"dig", true}, {"lift", false}}},
         {"Animator", "states", {"Idle", "Dig"}, {"Idle", "Dig"}},
-        {"Rigidbody", "constraints", {"FreezeRotationY", "FreezePositionX"}, {"FreezePositionX", "FreezeRotationY"}},
-        {"Rigidbody", "constraints", {"FreezeAll"},
-         {"FreezePositionX", "FreezePositionY", "FreezePositionZ", "FreezeRotationX", "FreezeRotationY", "FreezeRotationZ"}},
+        {"Rigidbody",
+         "constraints",
+         {"FreezeRotationY", "FreezePositionX"},
+         {"FreezePositionX", "FreezeRotationY"}},
+        {"Rigidbody",
+         "constraints",
+         {"FreezeAll"},
+         {"FreezePositionX", "FreezePositionY", "FreezePositionZ", "FreezeRotationX",
+          "FreezeRotationY", "FreezeRotationZ"}},
         {"Rigidbody", "constraints", Json::array(), Json::array()},
         {"Rigidbody", "mass", 1200, 1200},
         {"Button", "onClick",
@@ -178,7 +184,8 @@ TEST_F(Values, WrongValuesNameWhatWasExpected) {
     const Case cases[] = {
         {"count", "x", "/: expected an integer, got \"x\""},
         {"count", 1.5, "/: expected an integer, got 1.5"},
-        {"count", std::int64_t{1000000000000}, "/: expected an integer from -2147483648 to 2147483647, got 1000000000000"},
+        {"count", std::int64_t{1000000000000},
+         "/: expected an integer from -2147483648 to 2147483647, got 1000000000000"},
         {"speed", true, "/: expected a number, got true"},
         {"armed", 1, "/: expected true or false, got 1"},
         {"label", nullptr, "/: expected a text, got null"},
@@ -194,7 +201,10 @@ TEST_F(Values, WrongValuesNameWhatWasExpected) {
         {"route", {"A", "Gone"}, "/1: no object at path \"Gone\""},
         {"spead", 1, "/: Probe has no field \"spead\""},
         {"mass", 0, "/: expected a positive number (kilograms), got 0", "Rigidbody"},
-        {"constraints", {"FreezeSideways"}, "/0: expected a freeze name such as \"FreezePositionX\", got \"FreezeSideways\"", "Rigidbody"},
+        {"constraints",
+         {"FreezeSideways"},
+         "/0: expected a freeze name such as \"FreezePositionX\", got \"FreezeSideways\"",
+         "Rigidbody"},
         {"bools", {{"dig", 1}}, "/dig: expected true or false, got 1", "Animator"},
     };
     for (const Case& c : cases) {
@@ -257,7 +267,9 @@ protected:
     void put(const std::string& relative, const std::string& text) {
         std::ofstream(dir / relative) << text;
     }
-    std::string file(const std::string& relative) { return (dir / relative).lexically_normal().string(); }
+    std::string file(const std::string& relative) {
+        return (dir / relative).lexically_normal().string();
+    }
 };
 
 TEST_F(SceneErrors, EachFaultIsOneLineWithFileAndPointer) {
@@ -271,59 +283,111 @@ TEST_F(SceneErrors, EachFaultIsOneLineWithFileAndPointer) {
     std::string deepPointer;
     for (int i = 0; i < 256; ++i) deepPointer += "/0";
     const Case cases[] = {
-        {"trailing comma", {}, R"({ "objects": [ { "name": "A" }, ] })",
+        {"trailing comma",
+         {},
+         R"({ "objects": [ { "name": "A" }, ] })",
          {{"scenes/T.json",
            "/: not valid JSON: at line 1, column 33: syntax error while parsing value - unexpected "
            "']'; expected '[', '{', or a literal"}}},
-        {"comment", {}, "{ /* hi */ \"objects\": [] }",
+        {"comment",
+         {},
+         "{ /* hi */ \"objects\": [] }",
          {{"scenes/T.json",
-           "/: not valid JSON: at line 1, column 3: syntax error while parsing object key - invalid "
+           "/: not valid JSON: at line 1, column 3: syntax error while parsing object key - "
+           "invalid "
            "literal; last read: '{ /'; expected string literal"}}},
-        {"too deep", {}, deep, {{"scenes/T.json", deepPointer + ": nested more than 256 levels deep"}}},
-        {"not a scene", {}, "[]", {{"scenes/T.json", "/: expected a scene { \"objects\": [ OBJECT, ... ] }, got a list"}}},
-        {"unknown scene key", {}, R"({ "object": [] })",
+        {"too deep",
+         {},
+         deep,
+         {{"scenes/T.json", deepPointer + ": nested more than 256 levels deep"}}},
+        {"not a scene",
+         {},
+         "[]",
+         {{"scenes/T.json", "/: expected a scene { \"objects\": [ OBJECT, ... ] }, got a list"}}},
+        {"unknown scene key",
+         {},
+         R"({ "object": [] })",
          {{"scenes/T.json", "/object: unknown key \"object\" (a scene has only \"objects\")"}}},
-        {"unknown object key", {}, R"({ "objects": [ { "name": "A", "colour": "red" } ] })",
+        {"unknown object key",
+         {},
+         R"({ "objects": [ { "name": "A", "colour": "red" } ] })",
          {{"scenes/T.json", "/objects/0/colour: unknown key \"colour\" of an object"}}},
-        {"duplicate key", {}, R"({ "objects": [ { "name": "A", "name": "B" } ] })",
-         {{"scenes/T.json", "/objects/0/name: the key \"name\" appears twice"}}},
-        {"no name", {}, R"({ "objects": [ { "tag": "Player" } ] })",
+        {"duplicate key",
+         {},
+         R"({ "objects": [ { "name": "X" }, { "name": "A", "name": "B" } ] })",
+         {{"scenes/T.json", "/objects/1/name: the key \"name\" appears twice"}}},
+        {"no name",
+         {},
+         R"({ "objects": [ { "tag": "Player" } ] })",
          {{"scenes/T.json", "/objects/0: an object needs a \"name\""}}},
-        {"slash in name", {}, R"({ "objects": [ { "name": "A/B" } ] })",
-         {{"scenes/T.json", "/objects/0/name: expected a name (a text without \"/\"), got \"A/B\""}}},
-        {"sibling names", {}, R"({ "objects": [ { "name": "A", "children": [ { "name": "C" }, { "name": "C" } ] } ] })",
+        {"slash in name",
+         {},
+         R"({ "objects": [ { "name": "A/B" } ] })",
+         {{"scenes/T.json",
+           "/objects/0/name: expected a name (a text without \"/\"), got \"A/B\""}}},
+        {"sibling names",
+         {},
+         R"({ "objects": [ { "name": "A", "children": [ { "name": "C" }, { "name": "C" } ] } ] })",
          {{"scenes/T.json", "/objects/0/children/1/name: a sibling is already named \"C\""}}},
-        {"wrong kind", {}, R"({ "objects": [ { "name": "A", "components": [ { "type": "Text", "fontSize": "big" } ] } ] })",
+        {"wrong kind",
+         {},
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Text", "fontSize": "big" } ] } ] })",
          {{"scenes/T.json", "/objects/0/components/0/fontSize: expected an integer, got \"big\""}}},
-        {"wrong transform", {}, R"({ "objects": [ { "name": "A", "position": [0, 1] } ] })",
+        {"wrong transform",
+         {},
+         R"({ "objects": [ { "name": "A", "position": [0, 1] } ] })",
          {{"scenes/T.json", "/objects/0/position: expected [x, y, z], got a list"}}},
-        {"unknown type", {}, R"({ "objects": [ { "name": "A", "components": [ { "type": "Rendrer" } ] } ] })",
+        {"unknown type",
+         {},
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Rendrer" } ] } ] })",
          {{"scenes/T.json", "/objects/0/components/0/type: unknown component type \"Rendrer\""}}},
-        {"unknown field", {}, R"({ "objects": [ { "name": "A", "components": [ { "type": "Renderer", "colour": "#fff" } ] } ] })",
+        {"unknown field",
+         {},
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Renderer", "colour": "#fff" } ] } ] })",
          {{"scenes/T.json", "/objects/0/components/0/colour: Renderer has no field \"colour\""}}},
-        {"dangling path", {}, R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "buddy": "Level2/Lodaer" } ] } ] })",
+        {"dangling path",
+         {},
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "buddy": "Level2/Lodaer" } ] } ] })",
          {{"scenes/T.json", "/objects/0/components/0/buddy: no object at path \"Level2/Lodaer\""}}},
-        {"missing component", {}, R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "display": "A" } ] } ] })",
-         {{"scenes/T.json", "/objects/0/components/0/display: object \"A\" has no Text component"}}},
-        {"binding to a missing op", {},
+        {"missing component",
+         {},
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "display": "A" } ] } ] })",
+         {{"scenes/T.json",
+           "/objects/0/components/0/display: object \"A\" has no Text component"}}},
+        {"binding to a missing op",
+         {},
          R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe" }, { "type": "Button", "onClick": [ { "target": "A", "component": "Probe", "op": "Fly" } ] } ] } ] })",
-         {{"scenes/T.json", "/objects/0/components/1/onClick/0/op: Probe has no operation \"Fly\""}}},
-        {"binding to a missing component", {},
+         {{"scenes/T.json",
+           "/objects/0/components/1/onClick/0/op: Probe has no operation \"Fly\""}}},
+        {"binding to a missing component",
+         {},
          R"({ "objects": [ { "name": "A", "components": [ { "type": "Button", "onClick": [ { "target": "A", "component": "Probe", "op": "Add", "arg": 1 } ] } ] } ] })",
-         {{"scenes/T.json", "/objects/0/components/0/onClick/0/target: object \"A\" has no Probe component"}}},
-        {"binding arg to an op without one", {},
+         {{"scenes/T.json",
+           "/objects/0/components/0/onClick/0/target: object \"A\" has no Probe component"}}},
+        {"binding arg to an op without one",
+         {},
          R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe" }, { "type": "Button", "onClick": [ { "target": "A", "component": "Probe", "op": "Reset", "arg": 1 } ] } ] } ] })",
-         {{"scenes/T.json", "/objects/0/components/1/onClick/0/arg: Probe.Reset takes no int argument"}}},
-        {"missing prefab", {}, R"({ "objects": [ { "prefab": "Nope" } ] })",
-         {{"scenes/T.json", "/objects/0/prefab: no prefab \"Nope\" (PREFABS/Nope.json does not exist)"}}},
-        {"error inside a prefab", {{"prefabs/Box.json", R"({ "name": "Box", "scale": [1, 1, "x"] })"}},
+         {{"scenes/T.json",
+           "/objects/0/components/1/onClick/0/arg: Probe.Reset takes no int argument"}}},
+        {"missing prefab",
+         {},
+         R"({ "objects": [ { "prefab": "Nope" } ] })",
+         {{"scenes/T.json",
+           "/objects/0/prefab: no prefab \"Nope\" (PREFABS/Nope.json does not exist)"}}},
+        {"error inside a prefab",
+         {{"prefabs/Box.json", R"({ "name": "Box", "scale": [1, 1, "x"] })"}},
          R"({ "objects": [ { "prefab": "Box" }, { "name": "Other", "prefab": "Box" } ] })",
          {{"prefabs/Box.json", "/scale/2: expected a number, got \"x\""}}},
-        {"prefab path outside its root", {{"prefabs/Box.json", R"({ "name": "Box", "components": [ { "type": "Probe", "buddy": "Lid" } ] })"}},
+        {"prefab path outside its root",
+         {{"prefabs/Box.json",
+           R"({ "name": "Box", "components": [ { "type": "Probe", "buddy": "Lid" } ] })"}},
          R"({ "objects": [ { "prefab": "Box" } ] })",
-         {{"prefabs/Box.json", "/components/0/buddy: no object at path \"Lid\" (a prefab's paths start at its root \"Box\")"}}},
-        {"prefab cycle", {{"prefabs/A.json", R"({ "name": "A", "children": [ { "prefab": "B" } ] })"},
-                          {"prefabs/B.json", R"({ "name": "B", "children": [ { "prefab": "A" } ] })"}},
+         {{"prefabs/Box.json",
+           "/components/0/buddy: no object at path \"Lid\" (a prefab's paths start at its root "
+           "\"Box\")"}}},
+        {"prefab cycle",
+         {{"prefabs/A.json", R"({ "name": "A", "children": [ { "prefab": "B" } ] })"},
+          {"prefabs/B.json", R"({ "name": "B", "children": [ { "prefab": "A" } ] })"}},
          R"({ "objects": [ { "prefab": "A" } ] })",
          {{"prefabs/B.json", "/children/0/prefab: prefab \"A\" contains itself (A > B > A)"}}},
     };
@@ -360,8 +424,8 @@ protected:
 TEST_F(Yard, PrefabInstancesTakeTheirOverridesAndKeepTheirOwnReferences) {
     ASSERT_TRUE(engine.scenes().loadNow("Yard")) << engine.log().lines().back();
     GameObject& excavator = *engine.findPath("Level1/Excavator");
-    EXPECT_EQ(excavator.tag(), "Player");                               // from the prefab
-    EXPECT_EQ(excavator.localPosition(), glm::vec3(5, 0, 0));           // overridden
+    EXPECT_EQ(excavator.tag(), "Player");                      // from the prefab
+    EXPECT_EQ(excavator.localPosition(), glm::vec3(5, 0, 0));  // overridden
     EXPECT_EQ(excavator.find("Arm")->localPosition(), glm::vec3(0, 1, 1));
     EXPECT_EQ(excavator.find("Arm/Bucket")->localScale(), glm::vec3(2));  // nested override
     EXPECT_FALSE(excavator.find("Cab")->isActive());
@@ -388,7 +452,8 @@ TEST_F(Yard, ReferencesReachInactiveObjectsAndLaterRoots) {
     EXPECT_EQ(field("Level1/Watcher", "Probe", "buddy"), "Level1/Hidden/Deep");
     EXPECT_EQ(field("Level1/Watcher", "Probe", "route"), Json({"Level1/Hidden", "UI/Play"}));
     // Objects under the inactive Spare were built but never woken.
-    EXPECT_EQ(hookTrace(), (std::vector<std::string>{"Awake:Level1/Excavator", "Awake:Level1/Watcher"}));
+    EXPECT_EQ(hookTrace(),
+              (std::vector<std::string>{"Awake:Level1/Excavator", "Awake:Level1/Watcher"}));
 }
 
 TEST_F(Yard, ButtonRunsItsBindingsOnlyWhenItCanBePressed) {
@@ -422,7 +487,8 @@ TEST_F(Yard, BindingToAGoneTargetLogsAndTheNextStillRuns) {
     engine.log().clear();
     engine.findPath("UI/Play")->getComponent<Button>()->click();
     EXPECT_EQ(engine.log().lines(),
-              (std::vector<std::string>{"ERROR Button on UI/Play (onClick): target of binding 0 is empty or destroyed"}));
+              (std::vector<std::string>{
+                  "ERROR Button on UI/Play (onClick): target of binding 0 is empty or destroyed"}));
     EXPECT_EQ(watcher.count, 0);
 }
 
@@ -431,14 +497,17 @@ TEST_F(Yard, FailingOperationIsReportedAgainstItsComponent) {
     engine.findPath("Level1/Hidden/Deep")->addComponent(types.find("Probe")->create());
     Component& button = *engine.findPath("UI/Play")->getComponent<Button>();
     LiveReferences references(engine);
-    types.write(button, "onClick",
-                Json::array({{{"target", "Level1/Hidden/Deep"}, {"component", "Probe"}, {"op", "Poke"}},
-                             {{"target", "Level1/Watcher"}, {"component", "Probe"}, {"op", "Add"}, {"arg", 1}}}),
-                references);
+    types.write(
+        button, "onClick",
+        Json::array(
+            {{{"target", "Level1/Hidden/Deep"}, {"component", "Probe"}, {"op", "Poke"}},
+             {{"target", "Level1/Watcher"}, {"component", "Probe"}, {"op", "Add"}, {"arg", 1}}}),
+        references);
     engine.log().clear();
     static_cast<Button&>(button).click();
-    EXPECT_EQ(engine.log().lines(), (std::vector<std::string>{"ERROR Probe on Level1/Hidden/Deep (Poke): field "
-                                                              "`buddy` is empty or destroyed"}));
+    EXPECT_EQ(engine.log().lines(),
+              (std::vector<std::string>{"ERROR Probe on Level1/Hidden/Deep (Poke): field "
+                                        "`buddy` is empty or destroyed"}));
     EXPECT_EQ(probeAt("Level1/Watcher").count, 1);
 }
 
@@ -468,10 +537,12 @@ TEST_F(Yard, FailedLoadLeavesTheRunningSceneAndRunsNoHook) {
     EXPECT_EQ(engine.roots(), roots);
     EXPECT_TRUE(hookTrace().empty());
     const std::string yard = (kFixtures / "yard").lexically_normal().string();
-    EXPECT_EQ(engine.log().lines(),
-              (std::vector<std::string>{
-                  "ERROR " + yard + "/scenes/Bad.json: /objects/0/components/0/buddy: no object at path \"Trap/Lid\"",
-                  "ERROR " + yard + "/scenes.json: /scenes: no scene \"Unlisted\" in the list"}));
+    EXPECT_EQ(
+        engine.log().lines(),
+        (std::vector<std::string>{
+            "ERROR " + yard +
+                "/scenes/Bad.json: /objects/0/components/0/buddy: no object at path \"Trap/Lid\"",
+            "ERROR " + yard + "/scenes.json: /scenes: no scene \"Unlisted\" in the list"}));
 }
 
 // ---- check ----
@@ -482,20 +553,28 @@ TEST(Check, ListsEveryErrorOfTheFolderInOneRun) {
     registerBuiltinTypes(types);
     types.add<Probe>();
     const CheckReport report = checkContent(types, kFixtures / "broken");
-    EXPECT_EQ(report.errors,
-              (std::vector<std::string>{
-                  dir + "/scenes.json: /scenes/1: no scene file " + dir + "/scenes/Missing.json",
-                  dir + "/scenes/Menu.json: /objects/0/colour: unknown key \"colour\" of an object",
-                  dir + "/scenes/Menu.json: /objects/0/components/0/fontSize: expected an integer, got \"large\"",
-                  dir + "/scenes/Menu.json: /objects/0/components/3/type: unknown component type \"Sparkle\"",
-                  dir + "/scenes/Menu.json: /objects/0/components/2/buddy: no object at path \"Panel/Lodaer\"",
-                  dir + "/scenes/Menu.json: /objects/0/components/2/display: object \"Panel/Logo\" has no Text component",
-                  dir + "/scenes/Torn.json: /: not valid JSON: at line 1, column 33: syntax error while "
-                        "parsing value - unexpected ']'; expected '[', '{', or a literal",
-                  dir + "/prefabs/Crate.json: /scale: expected [x, y, z], got a list",
-              }));
-    EXPECT_EQ(report.warnings,
-              (std::vector<std::string>{dir + "/scenes/Menu.json: /objects/0/components/1/sprite: no file for asset \"nowhere\""}));
+    EXPECT_EQ(
+        report.errors,
+        (std::vector<std::string>{
+            dir + "/scenes.json: /scenes/1: no scene file " + dir + "/scenes/Missing.json",
+            dir + "/scenes/Menu.json: /objects/0/colour: unknown key \"colour\" of an object",
+            dir + "/scenes/Menu.json: /objects/0/components/0/fontSize: expected an integer, got "
+                  "\"large\"",
+            dir + "/scenes/Menu.json: /objects/0/components/3/type: unknown component type "
+                  "\"Sparkle\"",
+            dir + "/scenes/Menu.json: /objects/0/components/2/buddy: no object at path "
+                  "\"Panel/Lodaer\"",
+            dir + "/scenes/Menu.json: /objects/0/components/2/display: object \"Panel/Logo\" has "
+                  "no Text component",
+            dir + "/scenes/Torn.json: /: not valid JSON: at line 1, column 33: syntax error while "
+                  "parsing value - unexpected ']'; expected '[', '{', or a literal",
+            dir + "/prefabs/Crate.json: /scale: expected [x, y, z], got a list",
+        }));
+    EXPECT_EQ(
+        report.warnings,
+        (std::vector<std::string>{
+            dir +
+            "/scenes/Menu.json: /objects/0/components/1/sprite: no file for asset \"nowhere\""}));
     EXPECT_EQ(report.scenes, 2);
     EXPECT_EQ(report.prefabs, 1);
 }
@@ -507,8 +586,15 @@ TEST(Check, TheYardFixtureIsClean) {
     const CheckReport report = checkContent(types, kFixtures / "yard");
     // Bad.json is a deliberate fault; "engine" names no sound file.
     const std::string dir = (kFixtures / "yard").lexically_normal().string();
-    EXPECT_EQ(report.errors, (std::vector<std::string>{dir + "/scenes/Bad.json: /objects/0/components/0/buddy: no object at path \"Trap/Lid\""}));
-    EXPECT_EQ(report.warnings, (std::vector<std::string>{dir + "/scenes/Yard.json: /objects/0/children/0/components/1/clip: no file for asset \"engine\""}));
+    EXPECT_EQ(
+        report.errors,
+        (std::vector<std::string>{
+            dir +
+            "/scenes/Bad.json: /objects/0/components/0/buddy: no object at path \"Trap/Lid\""}));
+    EXPECT_EQ(report.warnings,
+              (std::vector<std::string>{
+                  dir + "/scenes/Yard.json: /objects/0/children/0/components/1/clip: no file for "
+                        "asset \"engine\""}));
 }
 
 // ---- the shipped content ----
@@ -517,7 +603,8 @@ void collectTypes(const Json& json, std::set<std::string>& types) {
     if (json.is_object()) {
         if (auto it = json.find("components"); it != json.end() && it->is_array())
             for (const Json& c : *it)
-                if (c.is_object() && c.contains("type") && c["type"].is_string()) types.insert(c["type"]);
+                if (c.is_object() && c.contains("type") && c["type"].is_string())
+                    types.insert(c["type"]);
         for (const auto& [key, value] : json.items()) collectTypes(value, types);
     } else if (json.is_array()) {
         for (const Json& v : json) collectTypes(v, types);
@@ -529,7 +616,8 @@ TEST(ShippedContent, EveryTypeItNamesResolves) {
     for (const char* folder : {"scenes", "prefabs"}) {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(builtinContentDir() / folder, ec))
-            if (entry.path().extension() == ".json") collectTypes(Json::parse(std::ifstream(entry.path())), named);
+            if (entry.path().extension() == ".json")
+                collectTypes(Json::parse(std::ifstream(entry.path())), named);
     }
     ASSERT_FALSE(named.empty());
     for (const std::string& type : named) EXPECT_NE(gameTypes().find(type), nullptr) << type;

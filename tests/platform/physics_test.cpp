@@ -407,10 +407,14 @@ TEST_F(Physics, WorkerWalksIntoTriggersAndIsStoppedByBuildings) {
     EXPECT_NEAR(worker.position().y, 0.9f, 0.02f);
     EXPECT_EQ(trace, (Trace{"Enter:Marker<Worker", "Exit:Marker<Worker"}));
 
+    engine.input().setAxis("Vertical", -1);
+    step(20);  // back off the wall, at 1.5 m/s
+    EXPECT_NEAR(worker.position().z, 4.15f, 0.03f);
     engine.input().setAxis("Vertical", 0);
     engine.input().setAxis("Horizontal", 1);
     step(30);  // 150 degrees a second for 0.6 s: a quarter turn to the right
     EXPECT_NEAR(worker.forward().x, 1.0f, 0.02f);
+    EXPECT_NEAR(worker.position().z, 4.15f, 0.03f) << "turning on the spot";
 }
 
 // The whole chain with contacts, pushes, turning and triggers, built as the content loader

@@ -72,3 +72,27 @@ TEST(Scenes, LoadAtEndOfFrameKeepsMarkedObjects) {
 
 }  // namespace
 }  // namespace digsite
+
+namespace digsite {
+namespace {
+
+struct FindsNeighbour : Behaviour {
+    DIGSITE_COMPONENT(FindsNeighbour)
+public:
+    GameObject* seen = nullptr;
+    void Awake() override { seen = engine().findPath("Second/Target"); }
+};
+
+TEST(Search, AWholeSceneIsIndexedBeforeAnyAwake) {
+    Engine engine;
+    GameObject& first = engine.createDetached("First");
+    auto& probe = first.addComponent<FindsNeighbour>();
+    GameObject& second = engine.createDetached("Second");
+    GameObject& target = engine.createObject("Target", &second);
+    engine.attach(std::vector<GameObject*>{&first, &second});
+    EXPECT_EQ(probe.seen, &target);
+    EXPECT_EQ(engine.roots(), (std::vector<GameObject*>{&first, &second}));
+}
+
+}  // namespace
+}  // namespace digsite

@@ -140,3 +140,31 @@ TEST_F(Time, ARoutineThatThrowsLogsOneErrorAndEnds) {
 
 }  // namespace
 }  // namespace digsite::testing
+
+namespace digsite::testing {
+namespace {
+
+struct FrameWaiter : Behaviour {
+    DIGSITE_COMPONENT(FrameWaiter)
+public:
+    std::vector<long> resumedIn;
+    void Start() override { startRoutine(afterStart()); }
+    Routine afterStart() {
+        co_await nextFrame();  // begun in Start: resumes in the next frame, not this one
+        resumedIn.push_back(engine().time().frameCount);
+        co_await seconds(0.05);
+        co_await nextFrame();  // begun in the scheduler step itself: still a whole frame
+        resumedIn.push_back(engine().time().frameCount);
+    }
+};
+
+TEST(NextFrame, AlwaysWaitsForALaterFrame) {
+    Engine engine;
+    auto& w = engine.createObject("W").addComponent<FrameWaiter>();
+    for (int i = 0; i < 10; ++i) engine.runFrame(0.02f);
+    // Frame 1: Start; frame 2: resumes, waits 0.05 s (due at frame 5); frame 6: resumes again.
+    EXPECT_EQ(w.resumedIn, (std::vector<long>{2, 6}));
+}
+
+}  // namespace
+}  // namespace digsite::testing

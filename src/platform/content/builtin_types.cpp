@@ -63,7 +63,8 @@ struct ConstraintsCodec {
         RigidbodyConstraints constraints = RigidbodyConstraints::None;
         for (std::size_t i = 0; i < json.size(); ++i) {
             std::optional<RigidbodyConstraints> freeze;
-            if (json[i].is_string()) freeze = constraintFromName(json[i].get_ref<const std::string&>());
+            if (json[i].is_string())
+                freeze = constraintFromName(json[i].get_ref<const std::string&>());
             if (!freeze) context.at(i).fail("a freeze name such as \"FreezePositionX\"", json[i]);
             constraints = constraints | *freeze;
         }
@@ -75,7 +76,8 @@ void describeRigidbody(TypeBuilder<Rigidbody>& type) {
     type.field("mass", &Rigidbody::mass, &Rigidbody::setMass, MassCodec{})
         .field("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setKinematic)
         .field("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
-        .field("constraints", &Rigidbody::constraints, &Rigidbody::setConstraints, ConstraintsCodec{})
+        .field("constraints", &Rigidbody::constraints, &Rigidbody::setConstraints,
+               ConstraintsCodec{})
         .field("friction", &Rigidbody::friction, &Rigidbody::setFriction);
 }
 
@@ -133,9 +135,13 @@ void describeAudioSource(TypeBuilder<AudioSource>& type) {
     type.asset("clip", &AudioSource::clip).op("play", &AudioSource::play);
 }
 
-void describeMinimap(TypeBuilder<Minimap>& type) { type.field("target", &Minimap::target); }
+void describeMinimap(TypeBuilder<Minimap>& type) {
+    type.field("target", &Minimap::target);
+}
 
-void describeMinimapMarker(TypeBuilder<MinimapMarker>& type) { type.asset("icon", &MinimapMarker::icon); }
+void describeMinimapMarker(TypeBuilder<MinimapMarker>& type) {
+    type.asset("icon", &MinimapMarker::icon);
+}
 
 void describeWaypointFollower(TypeBuilder<WaypointFollower>& type) {
     type.field("path", &WaypointFollower::path)

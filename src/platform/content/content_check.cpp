@@ -53,11 +53,12 @@ CheckReport checkContent(const TypeRegistry& types, const std::filesystem::path&
     const SceneList list = loader.readSceneList();
     if (!list.error.empty()) addError(list.error);
     for (std::size_t i = 0; i < list.scenes.size(); ++i)
-        if (!std::filesystem::exists(loader.sceneFile(list.scenes[i])))
-            addError(formatContentError((contentDir / "scenes.json").lexically_normal().string(),
-                                        appendPointer("/scenes", i),
-                                        "no scene file " +
-                                            loader.sceneFile(list.scenes[i]).lexically_normal().string()));
+        if (std::error_code ec;
+            !std::filesystem::is_regular_file(loader.sceneFile(list.scenes[i]), ec))
+            addError(formatContentError(
+                (contentDir / "scenes.json").lexically_normal().string(),
+                appendPointer("/scenes", i),
+                "no scene file " + loader.sceneFile(list.scenes[i]).lexically_normal().string()));
 
     const std::set<std::string> assets = assetNames(contentDir);
     std::set<std::string> warned;
@@ -65,7 +66,8 @@ CheckReport checkContent(const TypeRegistry& types, const std::filesystem::path&
         for (const std::string& e : build.errors) addError(e);
         for (const ContentBuild::Asset& a : build.assets) {
             if (assets.contains(a.name)) continue;
-            std::string line = formatContentError(a.file, a.pointer, "no file for asset \"" + a.name + "\"");
+            std::string line =
+                formatContentError(a.file, a.pointer, "no file for asset \"" + a.name + "\"");
             if (warned.insert(line).second) report.warnings.push_back(std::move(line));
         }
     };

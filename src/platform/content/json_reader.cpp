@@ -8,8 +8,8 @@ namespace digsite {
 
 namespace {
 
-// Builds the document from the parser's events, keeping the JSON pointer of the value
-// being read so a duplicate key or a too-deep value can be named.
+// Builds the document from the parser's events, keeping the open containers so a duplicate
+// key or a too-deep value can be named by its pointer.
 class StrictBuilder {
 public:
     using json = nlohmann::json;
@@ -22,7 +22,7 @@ public:
     bool number_unsigned(json::number_unsigned_t v) { return value(v); }
     bool number_float(json::number_float_t v, const json::string_t&) { return value(v); }
     bool string(json::string_t& v) { return value(std::move(v)); }
-    bool binary(json::binary_t&) { return fail(pointer(), "binary values are not JSON"); }
+    bool binary(json::binary_t&) { return fail(nextPointer(), "binary values are not JSON"); }
 
     bool start_object(std::size_t) { return open(json::object()); }
     bool end_object() { return close(); }
@@ -32,13 +32,15 @@ public:
     bool key(json::string_t& k) {
         Frame& top = stack_.back();
         if (top.value->contains(k))
-            return fail(appendPointer(top.pointer, k), "the key \"" + k + "\" appears twice");
+            return fail(appendPointer(containerPointer(stack_.size()), k),
+                        "the key \"" + k + "\" appears twice");
         top.key = std::move(k);
         return true;
     }
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." -> "at line 1, ..."
+        // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." -> "at line 1,
+        // ..."
         std::string what = e.what();
         if (const auto at = what.find("parse error "); at != std::string::npos)
             what = what.substr(at + std::string_view("parse error ").size());
@@ -48,15 +50,28 @@ public:
 private:
     struct Frame {
         json* value;
-        std::string pointer;
-        std::string key;  // of the next member, in an object
+        std::string key;  // of the member being read, in an object
     };
 
-    std::string pointer() const {
+    // Pointers are built only for an error: a string per value would cost more than the parse.
+    // The pointer of the open container at stack_[depth - 1] (each open child is the last
+    // element of an array, or the current key of an object).
+    std::string containerPointer(std::size_t depth) const {
+        std::string out;
+        for (std::size_t i = 0; i + 1 < depth; ++i) {
+            const Frame& f = stack_[i];
+            out = f.value->is_object() ? appendPointer(out, f.key)
+                                       : appendPointer(out, f.value->size() - 1);
+        }
+        return out;
+    }
+    // The pointer of the value about to be placed.
+    std::string nextPointer() const {
         if (stack_.empty()) return "";
         const Frame& top = stack_.back();
-        return top.value->is_object() ? appendPointer(top.pointer, top.key)
-                                      : appendPointer(top.pointer, top.value->size());
+        const std::string at = containerPointer(stack_.size());
+        return top.value->is_object() ? appendPointer(at, top.key)
+                                      : appendPointer(at, top.value->size());
     }
 
     json* place(json&& v) {
@@ -76,11 +91,11 @@ private:
     }
 
     bool open(json container) {
-        std::string at = pointer();
         if (static_cast<int>(stack_.size()) >= kMaxJsonDepth)
-            return fail(at, "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+            return fail(nextPointer(),
+                        "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
         json* placed = place(std::move(container));
-        stack_.push_back({placed, std::move(at), {}});
+        stack_.push_back({placed, {}});
         return true;
     }
 
@@ -106,8 +121,9 @@ private:
 JsonReadResult readContentJson(std::string_view text) {
     JsonReadResult result;
     StrictBuilder builder(result);
-    const bool parsed = nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json,
-                                                  /*strict=*/true, /*ignore_comments=*/false);
+    const bool parsed =
+        nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json,
+                                  /*strict=*/true, /*ignore_comments=*/false);
     if (!parsed && result.error.empty()) result.error = "not valid JSON";
     if (!result.ok()) result.value = nullptr;
     return result;

@@ -15,17 +15,23 @@
 
 namespace digsite {
 
-std::filesystem::path builtinContentDir() { return DIGSITE_CONTENT_DIR; }
+std::filesystem::path builtinContentDir() {
+    return DIGSITE_CONTENT_DIR;
+}
 
 namespace {
 
-// Prefabs may hold prefabs; the JSON depth limit bounds one file, this bounds the chain.
-constexpr int kMaxObjectDepth = 1000;
+// Prefabs may hold prefabs: the JSON depth limit bounds one file, these bound a chain of
+// them (depth) and a fan of them (count), so no content can exhaust the stack or hang a load.
+constexpr int kMaxObjectDepth = 256;
+constexpr std::size_t kMaxObjects = 250'000;
 
 const std::set<std::string, std::less<>> kObjectKeys = {
     "name", "tag", "active", "position", "rotation", "scale", "components", "children", "prefab"};
 
-std::string displayName(const std::filesystem::path& file) { return file.lexically_normal().string(); }
+std::string displayName(const std::filesystem::path& file) {
+    return file.lexically_normal().string();
+}
 
 // A scene, prefab or list name becomes a file name: keep it to one plain path segment.
 bool isPlainName(const std::string& name) {
@@ -87,17 +93,23 @@ public:
         std::optional<Json> doc = readDocument(loader_.sceneFile(name), file);
         if (doc) {
             if (!doc->is_object()) {
-                error(file, "", "expected a scene { \"objects\": [ OBJECT, ... ] }, got " + describeJson(*doc));
+                error(
+                    file, "",
+                    "expected a scene { \"objects\": [ OBJECT, ... ] }, got " + describeJson(*doc));
             } else {
                 for (const auto& [key, value] : doc->items())
-                    if (key != "objects") error(file, appendPointer("", key), "unknown key \"" + key + "\" (a scene has only \"objects\")");
+                    if (key != "objects")
+                        error(file, appendPointer("", key),
+                              "unknown key \"" + key + "\" (a scene has only \"objects\")");
                 if (auto it = doc->find("objects"); it != doc->end()) {
                     if (!it->is_array()) {
-                        error(file, "/objects", "expected a list of objects, got " + describeJson(*it));
+                        error(file, "/objects",
+                              "expected a list of objects, got " + describeJson(*it));
                     } else {
                         std::set<std::string, std::less<>> rootNames;
                         for (std::size_t i = 0; i < it->size(); ++i)
-                            object((*it)[i], scope, appendPointer("/objects", i), nullptr, 0, &rootNames);
+                            object((*it)[i], scope, appendPointer("/objects", i), nullptr, 0,
+                                   &rootNames);
                     }
                 }
             }
@@ -107,8 +119,10 @@ public:
         for (GameObject* r : engine_.roots())
             if (r->keepsAcrossLoads() && !r->isDestroyPending()) roots.push_back(r);
         for (Handle h : built_)
-            if (auto* o = static_cast<GameObject*>(HandleTable::lookup(h)); o && !o->parent()) roots.push_back(o);
-        resolve(scope, [&](std::string_view path) { return findBelowRoots(roots, path); }, "");
+            if (auto* o = static_cast<GameObject*>(HandleTable::lookup(h)); o && !o->parent())
+                roots.push_back(o);
+        resolve(
+            scope, [&](std::string_view path) { return findBelowRoots(roots, path); }, "");
         finish();
     }
 
@@ -139,6 +153,7 @@ private:
     }
 
     GameObject& make(const std::string& name, GameObject* parent) {
+        ++made_;
         if (parent) return engine_.createObject(name, parent);
         GameObject& root = engine_.createDetached(name);
         built_.push_back(root.handle());
@@ -147,21 +162,30 @@ private:
 
     // OBJECT at pointer: a new object, or an instance of a prefab with this OBJECT's keys
     // laid over it. siblings holds the names taken at this level (nullptr: not checked).
-    GameObject* object(const Json& json, FileScope& scope, const std::string& pointer, GameObject* parent,
-                       int depth, std::set<std::string, std::less<>>* siblings) {
+    GameObject* object(const Json& json, FileScope& scope, const std::string& pointer,
+                       GameObject* parent, int depth,
+                       std::set<std::string, std::less<>>* siblings) {
         if (!json.is_object()) {
-            error(scope.file, pointer, "expected an object { \"name\": ... }, got " + describeJson(json));
+            error(scope.file, pointer,
+                  "expected an object { \"name\": ... }, got " + describeJson(json));
             return nullptr;
         }
         if (depth > kMaxObjectDepth) {
-            error(scope.file, pointer, "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+            error(scope.file, pointer,
+                  "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+            return nullptr;
+        }
+        if (made_ >= kMaxObjects) {
+            error(scope.file, pointer,
+                  "more than " + std::to_string(kMaxObjects) + " objects in one build");
             return nullptr;
         }
         std::optional<std::string> name;
         if (auto it = json.find("name"); it != json.end()) {
             if (!it->is_string() || it->get_ref<const std::string&>().empty() ||
                 it->get_ref<const std::string&>().find('/') != std::string::npos) {
-                error(scope.file, appendPointer(pointer, "name"), "expected a name (a text without \"/\"), got " + describeJson(*it));
+                error(scope.file, appendPointer(pointer, "name"),
+                      "expected a name (a text without \"/\"), got " + describeJson(*it));
                 return nullptr;
             }
             name = it->get<std::string>();
@@ -196,11 +220,12 @@ private:
     // whose type o already carries writes into that component (the nth entry of a type into
     // the nth such component) and a child entry whose name o already has writes into that
     // child; other entries add.
-    void fill(GameObject& o, const Json& json, FileScope& scope, const std::string& pointer, int depth,
-              bool overriding) {
+    void fill(GameObject& o, const Json& json, FileScope& scope, const std::string& pointer,
+              int depth, bool overriding) {
         for (const auto& [key, value] : json.items())
             if (!kObjectKeys.contains(key))
-                error(scope.file, appendPointer(pointer, key), "unknown key \"" + key + "\" of an object");
+                error(scope.file, appendPointer(pointer, key),
+                      "unknown key \"" + key + "\" of an object");
         DeferredReferences none(scope);
         const WriteContext base{none, types_, pointer, nullptr, nullptr};
         auto vector = [&](const char* key, auto apply) {
@@ -216,13 +241,15 @@ private:
             if (it->is_string() && !it->get_ref<const std::string&>().empty())
                 o.setTag(it->get<std::string>());
             else
-                error(scope.file, appendPointer(pointer, "tag"), "expected a tag (a text), got " + describeJson(*it));
+                error(scope.file, appendPointer(pointer, "tag"),
+                      "expected a tag (a text), got " + describeJson(*it));
         }
         if (auto it = json.find("active"); it != json.end()) {
             if (it->is_boolean())
                 o.setActive(it->get<bool>());
             else
-                error(scope.file, appendPointer(pointer, "active"), "expected true or false, got " + describeJson(*it));
+                error(scope.file, appendPointer(pointer, "active"),
+                      "expected true or false, got " + describeJson(*it));
         }
         vector("position", [&](glm::vec3 v) { o.setLocalPosition(v); });
         vector("rotation", [&](glm::vec3 v) { o.setLocalEulerAngles(v); });
@@ -235,7 +262,8 @@ private:
             } else {
                 std::map<const TypeInfo*, std::size_t> matched;
                 for (std::size_t i = 0; i < it->size(); ++i)
-                    component(o, (*it)[i], scope, appendPointer(at, i), overriding ? &matched : nullptr);
+                    component(o, (*it)[i], scope, appendPointer(at, i),
+                              overriding ? &matched : nullptr);
             }
         }
 
@@ -267,7 +295,9 @@ private:
                             error(scope.file, appendPointer(childAt, "name"),
                                   "a sibling is already named \"" + match->name() + "\"");
                         else if (depth + 1 > kMaxObjectDepth)
-                            error(scope.file, childAt, "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+                            error(scope.file, childAt,
+                                  "objects nested more than " + std::to_string(kMaxObjectDepth) +
+                                      " deep");
                         else
                             fill(*match, child, scope, childAt, depth + 1, true);
                         continue;
@@ -281,7 +311,8 @@ private:
     void component(GameObject& o, const Json& json, FileScope& scope, const std::string& pointer,
                    std::map<const TypeInfo*, std::size_t>* matched) {
         if (!json.is_object()) {
-            error(scope.file, pointer, "expected a component { \"type\": TYPE, ... }, got " + describeJson(json));
+            error(scope.file, pointer,
+                  "expected a component { \"type\": TYPE, ... }, got " + describeJson(json));
             return;
         }
         auto typeIt = json.find("type");
@@ -290,7 +321,8 @@ private:
             return;
         }
         if (!typeIt->is_string()) {
-            error(scope.file, appendPointer(pointer, "type"), "expected a component type name, got " + describeJson(*typeIt));
+            error(scope.file, appendPointer(pointer, "type"),
+                  "expected a component type name, got " + describeJson(*typeIt));
             return;
         }
         const TypeInfo* type = types_.find(typeIt->get_ref<const std::string&>());
@@ -311,7 +343,8 @@ private:
         if (!target) {
             std::unique_ptr<Component> created = type->create();
             if (!created) {
-                error(scope.file, appendPointer(pointer, "type"), "type \"" + type->name() + "\" cannot be created");
+                error(scope.file, appendPointer(pointer, "type"),
+                      "type \"" + type->name() + "\" cannot be created");
                 return;
             }
             target = &o.addComponent(std::move(created));
@@ -343,7 +376,8 @@ private:
         if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
             std::string cycle;
             for (const std::string& p : chain_) cycle += p + " > ";
-            error(referrer.file, at, "prefab \"" + name + "\" contains itself (" + cycle + name + ")");
+            error(referrer.file, at,
+                  "prefab \"" + name + "\" contains itself (" + cycle + name + ")");
             return nullptr;
         }
         const std::filesystem::path path = loader_.prefabFile(name);
@@ -351,8 +385,10 @@ private:
         auto cached = prefabs_.find(name);
         if (cached == prefabs_.end()) {
             std::optional<Json> doc;
-            if (!std::filesystem::exists(path))
-                error(referrer.file, at, "no prefab \"" + name + "\" (" + file + " does not exist)");
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(path, ec))
+                error(referrer.file, at,
+                      "no prefab \"" + name + "\" (" + file + " does not exist)");
             else
                 doc = readDocument(path, file);
             cached = prefabs_.emplace(name, std::move(doc)).first;
@@ -365,11 +401,14 @@ private:
         chain_.pop_back();
         if (!root) return nullptr;
         const std::string rootName = root->name();
-        resolve(scope, [&](std::string_view p) -> GameObject* {
-            const std::size_t slash = p.find('/');
-            if (p.substr(0, slash) != rootName) return nullptr;
-            return slash == std::string_view::npos ? root : root->find(p.substr(slash + 1));
-        }, " (a prefab's paths start at its root \"" + rootName + "\")");
+        resolve(
+            scope,
+            [&](std::string_view p) -> GameObject* {
+                const std::size_t slash = p.find('/');
+                if (p.substr(0, slash) != rootName) return nullptr;
+                return slash == std::string_view::npos ? root : root->find(p.substr(slash + 1));
+            },
+            " (a prefab's paths start at its root \"" + rootName + "\")");
         return root;
     }
 
@@ -388,7 +427,8 @@ private:
             }
         }
         scope.pending.clear();
-        for (AssetUse& a : scope.assets) out_.assets.push_back({scope.file, std::move(a.pointer), std::move(a.name)});
+        for (AssetUse& a : scope.assets)
+            out_.assets.push_back({scope.file, std::move(a.pointer), std::move(a.name)});
         scope.assets.clear();
     }
 
@@ -409,9 +449,11 @@ private:
     Engine& engine_;
     ContentBuild& out_;
     std::vector<Handle> built_;  // detached roots, in the order made
+    std::size_t made_ = 0;
     std::set<std::string> seen_;
-    std::map<std::string, std::optional<Json>> prefabs_;  // parsed once per build; nullopt: unusable
-    std::vector<std::string> chain_;                      // prefabs being built, outermost first
+    std::map<std::string, std::optional<Json>>
+        prefabs_;                     // parsed once per build; nullopt: unusable
+    std::vector<std::string> chain_;  // prefabs being built, outermost first
 };
 
 }  // namespace
@@ -440,19 +482,25 @@ SceneList SceneLoader::readSceneList() const {
     JsonReadResult read = readContentJson(*text);
     if (!read.ok()) return fail(read.pointer, read.error);
     const Json& doc = read.value;
-    if (!doc.is_object()) return fail("", "expected { \"scenes\": [NAME, ...] }, got " + describeJson(doc));
+    if (!doc.is_object())
+        return fail("", "expected { \"scenes\": [NAME, ...] }, got " + describeJson(doc));
     for (const auto& [key, value] : doc.items())
-        if (key != "scenes") return fail(appendPointer("", key), "unknown key \"" + key + "\" (the list has only \"scenes\")");
+        if (key != "scenes")
+            return fail(appendPointer("", key),
+                        "unknown key \"" + key + "\" (the list has only \"scenes\")");
     auto scenes = doc.find("scenes");
     if (scenes == doc.end()) return fail("", "expected { \"scenes\": [NAME, ...] }");
     if (!scenes->is_array() || scenes->empty())
-        return fail("/scenes", "expected a list of scene names, the first starting the app, got " + describeJson(*scenes));
+        return fail("/scenes", "expected a list of scene names, the first starting the app, got " +
+                                   describeJson(*scenes));
     for (std::size_t i = 0; i < scenes->size(); ++i) {
         const Json& s = (*scenes)[i];
         const std::string at = appendPointer("/scenes", i);
         if (!s.is_string() || !isPlainName(s.get_ref<const std::string&>()))
-            return fail(at, "expected a scene name (a file name without \".json\"), got " + describeJson(s));
-        if (std::find(list.scenes.begin(), list.scenes.end(), s.get<std::string>()) != list.scenes.end())
+            return fail(at, "expected a scene name (a file name without \".json\"), got " +
+                                describeJson(s));
+        if (std::find(list.scenes.begin(), list.scenes.end(), s.get<std::string>()) !=
+            list.scenes.end())
             return fail(at, "\"" + s.get<std::string>() + "\" is listed twice");
         list.scenes.push_back(s.get<std::string>());
     }
@@ -490,15 +538,19 @@ SceneManager::Prepared SceneLoader::prepare(Engine& engine, const std::string& n
     ContentBuild build = buildScene(engine, name);
     if (!build.ok()) return {nullptr, build.errors.front()};
     return {[roots = std::move(build.roots)](Engine& e) {
+                std::vector<GameObject*> live;
                 for (Handle h : roots)
-                    if (auto* root = static_cast<GameObject*>(HandleTable::lookup(h))) e.attach(*root);
+                    if (auto* root = static_cast<GameObject*>(HandleTable::lookup(h)))
+                        live.push_back(root);
+                e.attach(live);
             },
             ""};
 }
 
 void SceneLoader::install(Engine& engine) const {
-    engine.scenes().setProvider(
-        [loader = *this, &engine](const std::string& name) { return loader.prepare(engine, name); });
+    engine.scenes().setProvider([loader = *this, &engine](const std::string& name) {
+        return loader.prepare(engine, name);
+    });
 }
 
 }  // namespace digsite

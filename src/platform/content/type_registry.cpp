@@ -58,14 +58,16 @@ Component* TypeRegistry::findOn(const GameObject& object, std::string_view type)
 const TypeInfo& TypeRegistry::typeOf(const Component& component) const {
     const TypeInfo* info = find(component.typeName());
     if (!info)
-        throw ContentValueError("", "type " + std::string(component.typeName()) + " is not registered");
+        throw ContentValueError("",
+                                "type " + std::string(component.typeName()) + " is not registered");
     return *info;
 }
 
 Json TypeRegistry::read(const Component& component, std::string_view field) const {
     const TypeInfo& type = typeOf(component);
     const FieldInfo* f = type.field(field);
-    if (!f) throw ContentValueError("", type.name() + " has no field \"" + std::string(field) + "\"");
+    if (!f)
+        throw ContentValueError("", type.name() + " has no field \"" + std::string(field) + "\"");
     return f->read(component);
 }
 
@@ -73,7 +75,8 @@ void TypeRegistry::write(Component& component, std::string_view field, const Jso
                          References& references) const {
     const TypeInfo& type = typeOf(component);
     const FieldInfo* f = type.field(field);
-    if (!f) throw ContentValueError("", type.name() + " has no field \"" + std::string(field) + "\"");
+    if (!f)
+        throw ContentValueError("", type.name() + " has no field \"" + std::string(field) + "\"");
     WriteContext context{references, *this, "", nullptr, nullptr};
     f->write(component, value, context);
 }
@@ -82,7 +85,8 @@ Json TypeRegistry::call(Component& component, std::string_view op, const Json& a
                         References& references) const {
     const TypeInfo& type = typeOf(component);
     const Operation* o = type.operation(op);
-    if (!o) throw ContentValueError("", type.name() + " has no operation \"" + std::string(op) + "\"");
+    if (!o)
+        throw ContentValueError("", type.name() + " has no operation \"" + std::string(op) + "\"");
     WriteContext context{references, *this, "", nullptr, nullptr};
     return o->call(component, args, context);
 }

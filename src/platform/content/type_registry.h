@@ -75,14 +75,13 @@ public:
 
     // A data member, read and written directly; its codec follows from its C++ type.
     template <class V, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& field(const char* name, V C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& field(const char* name, V C::*member) {
         return field(name, member, DefaultCodec<V>{});
     }
     // ... with a named codec (asset names, choices, custom kinds).
     template <class V, class C, ValueCodec Codec>
-        requires std::is_base_of_v<C, T> && std::same_as<typename Codec::Value, V>
-    TypeBuilder& field(const char* name, V C::*member, Codec codec) {
+    requires std::is_base_of_v<C, T> && std::same_as<typename Codec::Value, V> TypeBuilder& field(
+        const char* name, V C::*member, Codec codec) {
         return add(
             name, std::move(codec), [member](const T& t) -> V { return t.*member; },
             [member](T& t, V v) { t.*member = std::move(v); },
@@ -91,13 +90,13 @@ public:
     // Read from the member, written through a setter so its owner sees the change (a
     // collider's size reaching the physics world).
     template <class V, class C, class Set>
-        requires std::is_base_of_v<C, T> && (!ValueCodec<Set>)
-    TypeBuilder& field(const char* name, V C::*member, Set setter) {
+    requires std::is_base_of_v<C, T> &&
+        (!ValueCodec<Set>)TypeBuilder& field(const char* name, V C::*member, Set setter) {
         return field(name, member, setter, DefaultCodec<V>{});
     }
     template <class V, class C, class Set, ValueCodec Codec>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& field(const char* name, V C::*member, Set setter, Codec codec) {
+    requires std::is_base_of_v<C, T> TypeBuilder& field(const char* name, V C::*member, Set setter,
+                                                        Codec codec) {
         return add(
             name, std::move(codec), [member](const T& t) -> V { return t.*member; },
             [setter](T& t, V v) { std::invoke(setter, t, std::move(v)); },
@@ -118,31 +117,28 @@ public:
     }
     // A sprite, sound clip or texture name.
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& asset(const char* name, std::string C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& asset(const char* name, std::string C::*member) {
         return field(name, member, AssetCodec{});
     }
     // A text limited to a fixed set of words.
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& choice(const char* name, std::string C::*member, std::vector<std::string> words) {
+    requires std::is_base_of_v<C, T> TypeBuilder& choice(const char* name, std::string C::*member,
+                                                         std::vector<std::string> words) {
         return field(name, member, ChoiceCodec{std::move(words)});
     }
 
     // A public operation: a member function, or a callable whose first parameter is T&.
     // Parameters and result take the codecs of their C++ types.
     template <class R, class C, class... A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& op(const char* name, R (C::*fn)(A...)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& op(const char* name, R (C::*fn)(A...)) {
         return addOperation<R, A...>(name, [fn](T& t, A... a) -> R { return (t.*fn)(a...); });
     }
     template <class R, class C, class... A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& op(const char* name, R (C::*fn)(A...) const) {
+    requires std::is_base_of_v<C, T> TypeBuilder& op(const char* name, R (C::*fn)(A...) const) {
         return addOperation<R, A...>(name, [fn](T& t, A... a) -> R { return (t.*fn)(a...); });
     }
     template <class F>
-        requires requires { &F::operator(); }
+    requires requires { &F::operator(); }
     TypeBuilder& op(const char* name, F fn) {
         return opFromCall(name, std::move(fn), &F::operator());
     }
@@ -153,7 +149,9 @@ private:
         FieldInfo f;
         f.name = name;
         f.kind = codec.kind();
-        f.read = [codec, get](const Component& c) { return codec.read(get(static_cast<const T&>(c))); };
+        f.read = [codec, get](const Component& c) {
+            return codec.read(get(static_cast<const T&>(c)));
+        };
         f.write = [codec, get, set, name](Component& c, const Json& json, WriteContext& context) {
             using V = typename Codec::Value;
             T* t = static_cast<T*>(&c);

@@ -115,7 +115,8 @@ Json FloatCodec::read(float value) const {
 float FloatCodec::decode(const Json& json, const WriteContext& context) const {
     if (!json.is_number()) context.fail(kind(), json);
     const double v = json.get<double>();
-    if (std::fabs(v) > std::numeric_limits<float>::max()) context.fail("a number within float range", json);
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        context.fail("a number within float range", json);
     return static_cast<float>(v);
 }
 
@@ -220,11 +221,12 @@ void ObjectRefCodec::write(const Json& json, const Slot<Value>& slot, WriteConte
         return;
     }
     if (!json.is_string() || json.get_ref<const std::string&>().empty()) context.fail(kind(), json);
-    context.references.resolve(json.get<std::string>(), context.pointer, [slot, field](GameObject& target) {
-        Ref<GameObject> ref(target);
-        ref.setField(field);
-        slot.set(ref);
-    });
+    context.references.resolve(json.get<std::string>(), context.pointer,
+                               [slot, field](GameObject& target) {
+                                   Ref<GameObject> ref(target);
+                                   ref.setField(field);
+                                   slot.set(ref);
+                               });
 }
 
 std::string demangledTypeName(const std::type_info& type) {
@@ -232,7 +234,8 @@ std::string demangledTypeName(const std::type_info& type) {
     char* raw = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string name = status == 0 && raw ? raw : type.name();
     std::free(raw);
-    if (const auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    if (const auto colon = name.rfind("::"); colon != std::string::npos)
+        name = name.substr(colon + 2);
     return name;
 }
 

@@ -90,8 +90,8 @@ struct AssetUse {
 struct WriteContext {
     References& references;
     const TypeRegistry& types;
-    std::string pointer;            // of the value being written
-    const char* field = nullptr;    // the field's name, the label its references carry
+    std::string pointer;                      // of the value being written
+    const char* field = nullptr;              // the field's name, the label its references carry
     std::vector<AssetUse>* assets = nullptr;  // where asset names are noted, if anywhere
 
     WriteContext at(std::string_view key) const;
@@ -115,9 +115,10 @@ concept ValueCodec = requires(const C& c) {
 
 // Plain codecs decode at once; deferred ones (references) write through the slot later.
 template <class C>
-concept DeferredCodec = ValueCodec<C> && requires(const C& c, const Json& j,
-                                                  const Slot<typename C::Value>& s,
-                                                  WriteContext& ctx) { c.write(j, s, ctx); };
+concept DeferredCodec = ValueCodec<C> &&
+    requires(const C& c, const Json& j, const Slot<typename C::Value>& s, WriteContext& ctx) {
+    c.write(j, s, ctx);
+};
 
 template <ValueCodec C>
 void writeValue(const C& codec, const Json& json, const Slot<typename C::Value>& slot,
@@ -217,7 +218,8 @@ struct ComponentRefCodec {
         return "the path of an object with a " + componentTypeLabel<T>() + ", or null";
     }
     Json read(const Ref<T>& value) const {
-        if (T* target = value.get()) return static_cast<const Component*>(target)->gameObject().path();
+        if (T* target = value.get())
+            return static_cast<const Component*>(target)->gameObject().path();
         return nullptr;
     }
     void write(const Json& json, const Slot<Value>& slot, WriteContext& context) const {
@@ -295,7 +297,9 @@ struct ListCodec {
 
 // The codec a C++ type gets unless the registration names another.
 template <class V>
-struct DefaultCodecFor;
+struct DefaultCodecFor {
+    static_assert(sizeof(V) == 0, "no content codec for this C++ type: name one at registration");
+};
 template <>
 struct DefaultCodecFor<int> {
     using type = IntCodec;
@@ -325,7 +329,7 @@ struct DefaultCodecFor<Ref<GameObject>> {
     using type = ObjectRefCodec;
 };
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct DefaultCodecFor<Ref<T>> {
     using type = ComponentRefCodec<T>;
 };

@@ -116,7 +116,6 @@ struct ColliderRecord {
     std::size_t index = 0;        // position in Impl::colliders
     BodyRecord* owner = nullptr;  // nullptr: static
     bool trigger = false;
-    glm::mat4 seenWorld{0.0f};      // the object's world matrix the geometry below was made from
     OrientedBox box;                // world space, for the exact test
     glm::vec3 localPosition{0.0f};  // box centre and rotation relative to the owner's pose
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};  // (world pose when static)
@@ -138,6 +137,13 @@ struct BodyRecord {
     bool dirty = true;             // shape, mass or flags changed: rebuilt before the next step
     glm::vec3 seenPosition{0.0f};  // the object's pose as last carried to or from Bullet
     glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// The object's world matrix the collider's geometry was made from. Kept apart from the
+// records, densely, because every step compares all of them.
+struct Watch {
+    const GameObject* object = nullptr;
+    glm::mat4 seen{0.0f};
 };
 
 struct Overlap {
@@ -205,6 +211,7 @@ struct BulletWorld::Impl {
 
     // Declared after Bullet's parts so they go first.
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<Watch> watches;  // one per collider, at the same index
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::uint32_t nextSerial = 1;
     std::vector<Overlap> overlaps;  // sorted by key
@@ -215,6 +222,9 @@ BulletWorld::Impl::Impl(BulletWorld& s, Engine& e, const BulletWorldSettings& co
     dynamics.setGravity(toBt(settings.gravity));
     // Only what moved needs new bounds; resting and static objects keep theirs.
     dynamics.setForceUpdateAllAabbs(false);
+    // Pairs of moved proxies are found in one tree-against-tree pass per step rather than
+    // one tree search per moved proxy.
+    triggerBroadphase.m_deferedcollide = true;
     if (settings.groundPlane) {
         groundShape =
             std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), settings.groundHeight);
@@ -250,7 +260,7 @@ BodyRecord* BulletWorld::Impl::ownerOf(const GameObject& object) const {
 
 void BulletWorld::Impl::measure(ColliderRecord& r) {
     const glm::mat4& world = r.object->localToWorld();
-    r.seenWorld = world;
+    watches[r.index].seen = world;
     const glm::quat rotation = r.object->rotation();
     r.box.center = glm::vec3(world * glm::vec4(r.collider->center, 1.0f));
     r.box.axes = glm::mat3_cast(rotation);
@@ -280,7 +290,6 @@ void BulletWorld::Impl::attach(ColliderRecord& r) {
             r.fixed->setCollisionShape(r.shape.get());
             r.fixed->setWorldTransform(pose);
             r.fixed->setFriction(kStaticFriction);
-            r.fixed->setUserPointer(&r);
             dynamics.addCollisionObject(
                 r.fixed.get(), btBroadphaseProxy::StaticFilter,
                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
@@ -318,7 +327,7 @@ void BulletWorld::Impl::moveTo(ColliderRecord& r, BodyRecord* owner) {
 // The owner is looked up again on every move: re-parenting has no hook of its own, and a
 // collider re-parented under a machine starts to move with it.
 void BulletWorld::Impl::refresh(ColliderRecord& r) {
-    if (r.object->localToWorld() == r.seenWorld) return;
+    if (r.object->localToWorld() == watches[r.index].seen) return;
     if (BodyRecord* owner = ownerOf(*r.object); owner != r.owner) {
         moveTo(r, owner);
         return;
@@ -466,7 +475,8 @@ bool BulletWorld::Impl::registered(Handle h) {
 void BulletWorld::Impl::carryScriptMoves() {
     for (auto& b : bodies) followObject(*b);
     // Every collider is looked at: the scene gives no word of which objects moved.
-    for (auto& r : colliders) refresh(*r);
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        if (watches[i].object->localToWorld() != watches[i].seen) refresh(*colliders[i]);
     for (auto& b : bodies)
         if (b->dirty) rebuild(*b);
 }
@@ -576,6 +586,7 @@ void BulletWorld::addCollider(Collider& collider) {
     r->trigger = collider.isTrigger;
     r->owner = w.ownerOf(*r->object);
     if (r->owner) r->owner->colliders.push_back(r.get());
+    w.watches.push_back({r->object, glm::mat4(0.0f)});
     w.measure(*r);
     w.attach(*r);
     collider.physicsLink() = {this, r.get()};
@@ -594,8 +605,10 @@ void BulletWorld::removeCollider(Collider& collider) {
     if (index + 1 != w.colliders.size()) {
         w.colliders[index] = std::move(w.colliders.back());
         w.colliders[index]->index = index;
+        w.watches[index] = w.watches.back();
     }
     w.colliders.pop_back();
+    w.watches.pop_back();
 }
 
 void BulletWorld::updateCollider(Collider& collider) {

@@ -32,7 +32,9 @@ void FakeHttpClient::fail(std::string url, std::string error) {
 std::shared_ptr<Download> FakeHttpClient::get(std::string_view url) {
     engine_.journal().record("http.get " + std::string(url));
     auto download = std::make_shared<Download>(std::string(url));
-    download->finish(answer(url));
+    HttpResult result = answer(url);
+    download->setProgress(result.status != 0 ? 1.0f : 0.0f);
+    download->finish(std::move(result));
     return download;
 }
 

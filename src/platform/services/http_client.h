@@ -35,14 +35,21 @@ public:
     const HttpResult& result() const { return result_; }
     // Fires once, when the download has finished or failed.
     Signal done() const { return done_; }
+    // The share of the body received, 0 to 1: exactly 1 once the whole body arrived (an
+    // error status's body included); below 1 for a transfer cut short; 0 while the size is
+    // unknown.
+    float progress() const { return progress_; }
 
     explicit Download(std::string url) : url_(std::move(url)) {}
-    // For clients: sets the result and fires done(). Later calls are ignored.
+    // For clients, on the main thread. finish() sets the result and fires done(); later calls
+    // are ignored.
+    void setProgress(float progress) { progress_ = progress; }
     void finish(HttpResult result);
 
 private:
     std::string url_;
     HttpResult result_;
+    float progress_ = 0.0f;
     Signal done_;
 };
 
@@ -56,7 +63,8 @@ public:
 
 // Journals "http.get URL" and answers from canned bodies, then from local files for
 // "file://" addresses (as the real client does), and fails every other address as an
-// offline device would.
+// offline device would. An answer is a whole body (progress 1); a failure without one has
+// progress 0.
 class FakeHttpClient final : public HttpClient {
 public:
     explicit FakeHttpClient(Engine& engine) : engine_(engine) {}

@@ -130,7 +130,7 @@ void Scheduler::waitNextFrame(RoutineId id) {
     auto& state = routines_.at(id);
     ++state.serial;
     state.parked = false;
-    nextFrame_.emplace_back(id, state.serial);
+    nextFrame_.push_back({id, state.serial, engine_.time().frameCount});
 }
 
 void Scheduler::park(RoutineId id) {
@@ -214,14 +214,22 @@ void Scheduler::runQueue(Queue& queue, double now, bool realtime) {
 }
 
 void Scheduler::runDue() {
+    // A next-frame wait resumes in the first step 4 of a later frame than the one it began
+    // in, wherever in that frame it began (Start, Update, or this very step).
+    const long frame = engine_.time().frameCount;
+    std::vector<FrameWait> waiting;
+    waiting.swap(nextFrame_);
+    std::erase_if(waiting, [&](const FrameWait& w) {
+        if (w.frame < frame) return false;
+        nextFrame_.push_back(w);
+        return true;
+    });
     runQueue(gameQueue_, engine_.time().time, false);
     runQueue(realQueue_, engine_.time().realtimeSinceStartup, true);
-    auto waiting = std::move(nextFrame_);
-    nextFrame_.clear();
-    for (auto [id, serial] : waiting) {
-        auto it = routines_.find(id);
-        if (it == routines_.end() || it->second.serial != serial || it->second.parked) continue;
-        step(id);
+    for (const FrameWait& w : waiting) {
+        auto it = routines_.find(w.id);
+        if (it == routines_.end() || it->second.serial != w.serial || it->second.parked) continue;
+        step(w.id);
     }
 }
 

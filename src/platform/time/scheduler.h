@@ -90,7 +90,12 @@ private:
     Engine& engine_;
     Queue gameQueue_;
     Queue realQueue_;
-    std::vector<std::pair<RoutineId, std::uint32_t>> nextFrame_;
+    struct FrameWait {
+        RoutineId id;
+        std::uint32_t serial;
+        long frame;  // the frame in which the wait began
+    };
+    std::vector<FrameWait> nextFrame_;
     std::unordered_map<RoutineId, RoutineState> routines_;
     std::unordered_map<CallId, Call> calls_;
     // By owner slot index, so stopping one component's routines does not walk all of them.

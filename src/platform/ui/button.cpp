@@ -27,8 +27,8 @@ void Button::click() {
                     break;
                 }
             if (!target)
-                throw std::runtime_error("binding " + std::to_string(i) + ": no " + b.component->name() +
-                                         " on " + object->path());
+                throw std::runtime_error("binding " + std::to_string(i) + ": no " +
+                                         b.component->name() + " on " + object->path());
         });
         if (!found) continue;
         engine.guarded(target, b.op->name, [&] {
@@ -59,14 +59,16 @@ Json ButtonBindingsCodec::read(const Value& bindings) const {
     return out;
 }
 
-void ButtonBindingsCodec::write(const Json& json, const Slot<Value>& slot, WriteContext& context) const {
+void ButtonBindingsCodec::write(const Json& json, const Slot<Value>& slot,
+                                WriteContext& context) const {
     if (!json.is_array()) context.fail(kind(), json);
     auto bindings = std::make_shared<Value>();
     bindings->reserve(json.size());
     for (std::size_t i = 0; i < json.size(); ++i) {
         const Json& entry = json[i];
         const WriteContext at = context.at(i);
-        if (!entry.is_object()) at.fail("{ \"target\": PATH, \"component\": TYPE, \"op\": NAME }", entry);
+        if (!entry.is_object())
+            at.fail("{ \"target\": PATH, \"component\": TYPE, \"op\": NAME }", entry);
         for (const auto& [key, value] : entry.items())
             if (key != "target" && key != "component" && key != "op" && key != "arg")
                 at.at(key).failWith("unknown key \"" + key +
@@ -81,12 +83,14 @@ void ButtonBindingsCodec::write(const Json& json, const Slot<Value>& slot, Write
         if (!component.is_string()) at.at("component").fail("a component type name", component);
         b.component = context.types.find(component.get<std::string>());
         if (!b.component)
-            at.at("component").failWith("unknown component type \"" + component.get<std::string>() + "\"");
+            at.at("component")
+                .failWith("unknown component type \"" + component.get<std::string>() + "\"");
         const Json& op = entry["op"];
         if (!op.is_string()) at.at("op").fail("an operation name", op);
         b.op = b.component->operation(op.get<std::string>());
         if (!b.op)
-            at.at("op").failWith(b.component->name() + " has no operation \"" + op.get<std::string>() + "\"");
+            at.at("op").failWith(b.component->name() + " has no operation \"" +
+                                 op.get<std::string>() + "\"");
         if (entry.contains("arg")) {
             b.arg = IntCodec{}.decode(entry["arg"], at.at("arg"));
             if (!b.op->takesInt)
@@ -108,15 +112,16 @@ void ButtonBindingsCodec::write(const Json& json, const Slot<Value>& slot, Write
         const std::string path = json[i]["target"].get<std::string>();
         const std::string pointer = appendPointer(appendPointer(context.pointer, i), "target");
         const TypeInfo* type = (*bindings)[i].component;
-        context.references.resolve(path, pointer, [bindings, i, slot, type, path, pointer](GameObject& target) {
-            bool carries = false;
-            for (const auto& c : target.components()) carries = carries || type->isInstance(*c);
-            if (!carries)
-                throw ContentValueError(pointer,
-                                        "object \"" + path + "\" has no " + type->name() + " component");
-            (*bindings)[i].target = &target;
-            slot.set(*bindings);
-        });
+        context.references.resolve(
+            path, pointer, [bindings, i, slot, type, path, pointer](GameObject& target) {
+                bool carries = false;
+                for (const auto& c : target.components()) carries = carries || type->isInstance(*c);
+                if (!carries)
+                    throw ContentValueError(
+                        pointer, "object \"" + path + "\" has no " + type->name() + " component");
+                (*bindings)[i].target = &target;
+                slot.set(*bindings);
+            });
     }
 }
 

@@ -4,6 +4,8 @@
 
 namespace digsite {
 
-void Canvas::describe(TypeBuilder<Canvas>& type) { type.field("sortingOrder", &Canvas::sortingOrder); }
+void Canvas::describe(TypeBuilder<Canvas>& type) {
+    type.field("sortingOrder", &Canvas::sortingOrder);
+}
 
 }  // namespace digsite

@@ -4,6 +4,8 @@
 
 namespace digsite {
 
-void CanvasGroup::describe(TypeBuilder<CanvasGroup>& type) { type.field("alpha", &CanvasGroup::alpha); }
+void CanvasGroup::describe(TypeBuilder<CanvasGroup>& type) {
+    type.field("alpha", &CanvasGroup::alpha);
+}
 
 }  // namespace digsite

@@ -4,6 +4,8 @@
 
 namespace digsite {
 
-void RawImage::describe(TypeBuilder<RawImage>& type) { type.asset("texture", &RawImage::texture); }
+void RawImage::describe(TypeBuilder<RawImage>& type) {
+    type.asset("texture", &RawImage::texture);
+}
 
 }  // namespace digsite
