@@ -34,7 +34,9 @@ void ExcavatorControl::describe(TypeBuilder<ExcavatorControl>& type) {
         .field("bodyvalue", &ExcavatorControl::bodyvalue);
 }
 
-void ExcavatorControl::Start() { startRoutine(EnableCollider()); }
+void ExcavatorControl::Start() {
+    startRoutine(EnableCollider());
+}
 
 void ExcavatorControl::FixedUpdate() {
     const Input& input = engine().input();

@@ -88,7 +88,7 @@ TEST_F(Excavator, OnlyAFullDeflectionMovesAJoint) {
         int state;
         float degreesAfterOneStep;
     };
-    const Case cases[] = {{0.99f, 0, 0}, {1.0f, 1, 1}, {-0.99f, 0, 0},
+    const Case cases[] = {{0.99f, 0, 0},   {1.0f, 1, 1}, {-0.99f, 0, 0},
                           {-1.0f, -1, -1}, {0.5f, 0, 0}, {0.0f, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis);
@@ -345,8 +345,7 @@ TEST_F(Machines, WheelTurnsPerFrameAboutItsOwnAxesInTheOrderXYZ) {
     spin.direction = -1;
     wheel.setLocalRotation(start);
     frames(1);
-    const glm::quat xThenY = start *
-                             glm::angleAxis(glm::radians(-10.0f), glm::vec3(1, 0, 0)) *
+    const glm::quat xThenY = start * glm::angleAxis(glm::radians(-10.0f), glm::vec3(1, 0, 0)) *
                              glm::angleAxis(glm::radians(-10.0f), glm::vec3(0, 1, 0));
     EXPECT_LT(angleBetween(wheel.localRotation(), xThenY), 1e-2);
 }

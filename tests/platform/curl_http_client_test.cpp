@@ -38,7 +38,7 @@ TEST_F(CurlHttpClientTest, HeadlessDownloadsFinishInsideGetWithAClearErrorForEac
     server.route("/chunked", Route{Kind::Chunked, 200, chunkedOk});
     server.route("/created", Route{Kind::Answer, 201, "made"});
     server.route("/cut", Route{Kind::CutShort, 200, std::string(1000, 'p')});
-    server.route("/silent", Route{Kind::Silent});
+    server.route("/silent", Route{Kind::Silent, 0, ""});
     server.route("/big", Route{Kind::Answer, 200, big});
     server.route("/big-chunked", Route{Kind::Chunked, 200, big});
     server.route("/hop", Route{Kind::Redirect, 302, server.url("/ok")});
@@ -61,15 +61,19 @@ TEST_F(CurlHttpClientTest, HeadlessDownloadsFinishInsideGetWithAClearErrorForEac
         {server.url("/created"), true, 201, "made", "", 1.0f},
         {server.url("/hop"), true, 200, "hello", "", 1.0f},
         {server.url("/missing"), false, 404, "not found", "HTTP status 404", 1.0f},
-        {server.url("/cut"), false, 200, std::string(500, 'p'), "connection closed after 500 of 1000 bytes",
-         0.5f},
-        {server.url("/silent"), false, 0, "", "no complete answer within the timeout of 500 ms", 0.0f},
+        {server.url("/cut"), false, 200, std::string(500, 'p'),
+         "connection closed after 500 of 1000 bytes", 0.5f},
+        {server.url("/silent"), false, 0, "", "no complete answer within the timeout of 500 ms",
+         0.0f},
         {server.url("/big"), false, 200, "", "body larger than the limit of 4096 bytes", 0.0f},
-        {server.url("/big-chunked"), false, 200, "", "body larger than the limit of 4096 bytes", 0.0f},
+        {server.url("/big-chunked"), false, 200, "", "body larger than the limit of 4096 bytes",
+         0.0f},
         {server.url("/loop"), false, 302, "", "more than 2 redirects", 0.0f},
         {server.url("/to-file"), false, 302, "", "unsupported address scheme", 0.0f},
         {refusing.url("/feed.xml"), false, 0, "", "connection refused or host unreachable", 0.0f},
         {"gopher://127.0.0.1/", false, 0, "", "unsupported address scheme", 0.0f},
+        {"file://" DIGSITE_IMAGE_FIXTURES "/thumb.png", false, 0, "", "unsupported address scheme",
+         0.0f},
         {"http://127.0.0.1:not-a-port/", false, 0, "", "malformed address", 0.0f},
     };
     for (const Case& c : cases) {
@@ -81,7 +85,9 @@ TEST_F(CurlHttpClientTest, HeadlessDownloadsFinishInsideGetWithAClearErrorForEac
         const HttpResult& r = download->result();
         EXPECT_EQ(r.ok, c.ok);
         EXPECT_EQ(r.status, c.status);
-        if (c.ok || c.status == 404 || !c.body.empty()) EXPECT_EQ(r.body, c.body);
+        if (c.ok || c.status == 404 || !c.body.empty()) {
+            EXPECT_EQ(r.body, c.body);
+        }
         if (c.ok) {
             EXPECT_EQ(r.error, "");
         } else {
@@ -92,17 +98,6 @@ TEST_F(CurlHttpClientTest, HeadlessDownloadsFinishInsideGetWithAClearErrorForEac
         EXPECT_LT(r.body.size(), settings.maxBodyBytes + 1);
     }
     EXPECT_EQ(http.inFlight(), 0);
-}
-
-TEST_F(CurlHttpClientTest, LocalFilesAnswerLikeAWebServer) {
-    CurlHttpClient http(engine, clock, settings);
-    auto file = http.get("file://" DIGSITE_IMAGE_FIXTURES "/thumb.png");
-    EXPECT_TRUE(file->result().ok);
-    EXPECT_EQ(file->result().status, 200);
-    EXPECT_TRUE(file->result().body.starts_with("\x89PNG"));
-    auto none = http.get("file://" DIGSITE_IMAGE_FIXTURES "/none.png");
-    EXPECT_FALSE(none->result().ok);
-    EXPECT_TRUE(none->result().error.starts_with("no readable file")) << none->result().error;
 }
 
 // Records where and when its routine resumed after a download.
@@ -152,7 +147,7 @@ TEST_F(CurlHttpClientTest, WindowedDeliveryResumesRoutinesOnTheMainThreadInAFram
 TEST_F(CurlHttpClientTest, AClientDestroyedWithTransfersInFlightFinishesNothing) {
     settings.delivery = HttpSettings::Delivery::Windowed;
     settings.totalTimeoutMs = 30'000;
-    server.route("/silent", Route{Kind::Silent});
+    server.route("/silent", Route{Kind::Silent, 0, ""});
     std::shared_ptr<Download> download;
     {
         CurlHttpClient http(engine, clock, settings);

@@ -65,9 +65,14 @@ TEST(ImageDecoder, RefusesOtherFormatsDamageAndPicturesOverTheLimits) {
         std::string error;  // its start
     };
     const Case cases[] = {
-        {"huge PNG header", fixture("huge.png"), {},
+        {"huge PNG header",
+         fixture("huge.png"),
+         {},
          "picture of 30000x30000 is larger than the limit of 2048x2048"},
-        {"wide JPEG", fixture("wide.jpg"), {}, "picture of 3000x8 is larger than the limit of 2048x2048"},
+        {"wide JPEG",
+         fixture("wide.jpg"),
+         {},
+         "picture of 3000x8 is larger than the limit of 2048x2048"},
         {"tight limits", png, {3, 3}, "picture of 4x3 is larger than the limit of 3x3"},
         {"PNG cut short", png.substr(0, png.size() - 20), {}, "damaged PNG: "},
         {"PNG header only", png.substr(0, 8), {}, "damaged PNG: "},

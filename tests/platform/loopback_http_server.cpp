@@ -137,7 +137,8 @@ void LoopbackHttpServer::answer(int client) {
             break;
         }
         case Route::Kind::CutShort:
-            sendAll(client, head(route.status, length) + route.body.substr(0, route.body.size() / 2));
+            sendAll(client,
+                    head(route.status, length) + route.body.substr(0, route.body.size() / 2));
             break;
         case Route::Kind::Silent:
             silent_.push_back(client);

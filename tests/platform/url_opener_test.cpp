@@ -65,8 +65,9 @@ protected:
         record = dir / "opened";
         opener = dir / "opener";
         // Stands in for xdg-open: appends its argument count and each argument.
-        std::ofstream(opener) << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } >> "
-                              << record << "\n";
+        std::ofstream(opener)
+            << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } >> " << record
+            << "\n";
         fs::permissions(opener, fs::perms::owner_all);
     }
     ~XdgUrlOpenerTest() override { fs::remove_all(dir); }
@@ -108,7 +109,8 @@ TEST_F(XdgUrlOpenerTest, AMissingOpenerIsAWarning) {
     XdgUrlOpener unnamed(log, "digsite-no-such-opener-program");
     unnamed.open("https://store.example/");
     ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_TRUE(log.lines()[0].starts_with("WARNING cannot open \"https://store.example/\": no program"))
+    EXPECT_TRUE(
+        log.lines()[0].starts_with("WARNING cannot open \"https://store.example/\": no program"))
         << log.lines()[0];
     EXPECT_FALSE(fs::exists(record));
 }

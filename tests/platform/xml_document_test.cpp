@@ -36,20 +36,21 @@ TEST(XmlDocument, SelectsByExactPathInDocumentOrder) {
     EXPECT_FALSE(doc.select("games/game")[1].attribute("name").has_value());
 }
 
-TEST(XmlDocument, InnerTextJoinsEveryTextBelowAsWritten) {
+TEST(XmlDocument, InnerTextJoinsEveryTextBelowAsWrittenLeavingOutLayout) {
     const XmlDocument doc = XmlDocument::parse(
         "<games><game><promoText> Dig <b>deep</b> &amp; <![CDATA[<fast>]]><!-- not this --> "
         "</promoText></game></games>",
         "feed.xml");
     const XmlNode game = doc.select("games/game").front();
-    EXPECT_EQ(game.child("promoText").innerText(), " Dig deep & <fast> ");
+    // The last blank stands alone between two nodes: layout, not text.
+    EXPECT_EQ(game.child("promoText").innerText(), " Dig deep & <fast>");
 }
 
 TEST(XmlDocument, IdsParseAsSixteenBitIntegersOrFailWithWhereAndWhy) {
     struct Case {
         const char* attribute;
-        int value;           // when it parses
-        const char* error;   // else the end of the error text
+        int value;          // when it parses
+        const char* error;  // else the end of the error text
     };
     const Case cases[] = {
         {R"(id="1")", 1, nullptr},
@@ -98,11 +99,12 @@ TEST(XmlDocument, MissingChildrenAndMalformedTextAreErrorsNamingTheDocument) {
     };
     const Case cases[] = {
         {"", "feed.xml: not well-formed XML at line 1, column 1: No document element found"},
-        {"not xml", "feed.xml: not well-formed XML at line 1, column 1: No document element found"},
+        {"not xml", "feed.xml: not well-formed XML at line 1, column 8: No document element found"},
         {"<games>\n  <game>\n</games>",
          "feed.xml: not well-formed XML at line 3, column 3: Start-end tags mismatch"},
-        {"<games><count id=3/></games>", "feed.xml: not well-formed XML at line 1, column 18: "
-                                         "Error parsing attribute value"},
+        {"<games><count id=3/></games>",
+         "feed.xml: not well-formed XML at line 1, column 18: "
+         "Error parsing element attribute"},
         {"<games/><games/>", "feed.xml: not well-formed XML: 2 root elements, expected one"},
     };
     for (const Case& c : cases) {

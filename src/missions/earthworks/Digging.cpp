@@ -60,7 +60,8 @@ void Digging::OnTriggerEnter(Collider& other) {
 }
 
 void Digging::levelOneDig(GameObject& area) {
-    digStart(*this, [this] { PlayDust(); }, [this] { showInstruction(kUnloadText); });
+    digStart(
+        *this, [this] { PlayDust(); }, [this] { showInstruction(kUnloadText); });
     count = true;
     destroy(area);
     GravelPlace->setActive(true);
@@ -83,7 +84,8 @@ void Digging::levelOneUnload(GameObject& place) {
 void Digging::levelSixDig(GameObject& area) {
     gravel = &area;
     log().info("Gravel Name" + area.name());
-    digStart(*this, [this] { PlayDust(); }, [this] { showInstruction(kUnloadText); });
+    digStart(
+        *this, [this] { PlayDust(); }, [this] { showInstruction(kUnloadText); });
     // Hidden, not destroyed: it still holds the next layer until this load is unloaded.
     area.setActive(false);
     isPicked = true;
@@ -100,12 +102,11 @@ void Digging::levelSixUnload(GameObject& place) {
         childAt(gameObject(), kLoadChild, "load").setActive(false);
         PlayDust();
         GameObject& pile = childAt(*dumpPlace, kPileChild, "pile");
-        moveLocalAxis(pile, 1, pile.localPosition().y + kLayerRise, kLayerRiseSeconds,
-                      [this, dug] {
-                          ++DigCount;
-                          if (DigCount == kLevelSixLoads) return;  // the machine stays frozen
-                          nextLayer(dug);
-                      });
+        moveLocalAxis(pile, 1, pile.localPosition().y + kLayerRise, kLayerRiseSeconds, [this, dug] {
+            ++DigCount;
+            if (DigCount == kLevelSixLoads) return;  // the machine stays frozen
+            nextLayer(dug);
+        });
     });
 }
 
@@ -131,6 +132,8 @@ void Digging::PlayDust() {
     invoke([this] { StopDust(); }, kDustSeconds);
 }
 
-void Digging::StopDust() { childAt(gameObject(), kDustChild, "dust effect").setActive(false); }
+void Digging::StopDust() {
+    childAt(gameObject(), kDustChild, "dust effect").setActive(false);
+}
 
 }  // namespace digsite

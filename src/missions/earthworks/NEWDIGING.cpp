@@ -38,7 +38,9 @@ constexpr int kFiveLoads = 5;
 
 constexpr float kLevelTenPiles[] = {0.4145193f, 0.4502901f, 0.745193f};
 
-glm::vec3 uniform(float s) { return glm::vec3(s); }
+glm::vec3 uniform(float s) {
+    return glm::vec3(s);
+}
 
 }  // namespace
 
@@ -97,14 +99,29 @@ void NEWDIGING::dig(GameObject& area, int level) {
     count = true;
     destroy(area);
     switch (level) {
-        case 2: carried<Renderer>(*GravelPlace2).setEnabled(true); break;
-        case 3: GravelPlace3->setActive(true); break;
-        case 4: GravelPlace4->setActive(true); break;
-        case 5: GravelPlace5->setActive(true); break;
-        case 6: GravelPlace6->setActive(true); break;
-        case 7: GravelPlace7->setActive(true); break;
-        case 8: GravelPlace8->setActive(true); break;
-        default: break;
+        case 2:
+            carried<Renderer>(*GravelPlace2).setEnabled(true);
+            break;
+        case 3:
+            GravelPlace3->setActive(true);
+            break;
+        case 4:
+            GravelPlace4->setActive(true);
+            break;
+        case 5:
+            GravelPlace5->setActive(true);
+            break;
+        case 6:
+            GravelPlace6->setActive(true);
+            break;
+        case 7:
+            GravelPlace7->setActive(true);
+            break;
+        case 8:
+            GravelPlace8->setActive(true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -151,7 +168,8 @@ void NEWDIGING::threeLoadPile(GameObject& place, GameObject& pile, int level) {
                 startRoutine(Tovrin());  // a further dump completes again; the first one wins
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -160,8 +178,7 @@ void NEWDIGING::fiveLoadPile(GameObject& pile, int level) {
     // Content may preset the counter: out of the table, nothing grows (and the bucket stays
     // turned out, as after the fifth dump).
     if (before < 0 || before >= kFiveLoads) return;
-    const glm::vec3 size =
-        level == 4 ? kLevelFourPiles[before] : uniform(kLevelFivePiles[before]);
+    const glm::vec3 size = level == 4 ? kLevelFourPiles[before] : uniform(kLevelFivePiles[before]);
     // The counter moves only when the pile has grown, and to the size's own index: two dumps
     // that start from the same count grow the same pile and count once.
     scaleLocal(pile, size, kPileSeconds, [this, level, before] {
@@ -201,7 +218,8 @@ void NEWDIGING::levelTenDig(GameObject& area) {
             log().info("complete2");
             startRoutine(nextpoints2());
             break;
-        default: break;
+        default:
+            break;
     }
     ++levelcountten;
     destroy(area);
@@ -213,7 +231,9 @@ void NEWDIGING::PlayDust() {
     invoke([this] { StopDust(); }, kDustSeconds);
 }
 
-void NEWDIGING::StopDust() { childAt(gameObject(), kDustChild, "dust effect").setActive(false); }
+void NEWDIGING::StopDust() {
+    childAt(gameObject(), kDustChild, "dust effect").setActive(false);
+}
 
 void NEWDIGING::PlayDust2() {
     childAt(gameObject(), kSecondDustChild, "second dust effect").setActive(true);

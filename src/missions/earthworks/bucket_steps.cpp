@@ -13,7 +13,9 @@ GameObject& childAt(const GameObject& parent, int index, std::string_view role) 
     return *child;
 }
 
-int currentLevel() { return Preferences::Instance()->Level(); }
+int currentLevel() {
+    return Preferences::Instance()->Level();
+}
 
 TweenId digStart(Behaviour& bucket, std::function<void()> playDust,
                  std::function<void()> onTurned) {

@@ -19,16 +19,32 @@ constexpr int kLevelFourteenTrees = 5;
 }  // namespace
 
 const newplanner::LevelSetup newplanner::kLevels[4] = {
-    {11, "DigArea", 0, &newplanner::GravelPlace, &newplanner::DigCount,
+    {11,
+     "DigArea",
+     0,
+     &newplanner::GravelPlace,
+     &newplanner::DigCount,
      {&newplanner::treeone, &newplanner::treetwo, &newplanner::treethree, &newplanner::treefour,
       nullptr}},
-    {12, "tree", 2, &newplanner::GravelPlace2, &newplanner::DigCount12,
+    {12,
+     "tree",
+     2,
+     &newplanner::GravelPlace2,
+     &newplanner::DigCount12,
      {&newplanner::treeone12, &newplanner::treetwo12, &newplanner::treethree12,
       &newplanner::treefour12, nullptr}},
-    {13, "tree", 2, &newplanner::GravelPlace3, &newplanner::DigCount13,
+    {13,
+     "tree",
+     2,
+     &newplanner::GravelPlace3,
+     &newplanner::DigCount13,
      {&newplanner::treeone13, &newplanner::treetwo13, &newplanner::treethree13,
       &newplanner::treefour13, nullptr}},
-    {15, "tree", 2, &newplanner::GravelPlace5, &newplanner::DigCount15,
+    {15,
+     "tree",
+     2,
+     &newplanner::GravelPlace5,
+     &newplanner::DigCount15,
      {&newplanner::treeone15, &newplanner::treetwo15, &newplanner::treethree15,
       &newplanner::treefour15, &newplanner::treefive15}},
 };
@@ -129,7 +145,9 @@ void newplanner::PlayDust() {
     invoke([this] { StopDust(); }, kDustSeconds);
 }
 
-void newplanner::StopDust() { childAt(gameObject(), kDustChild, "dust effect").setActive(false); }
+void newplanner::StopDust() {
+    childAt(gameObject(), kDustChild, "dust effect").setActive(false);
+}
 
 Routine newplanner::Tovrin() {
     co_await seconds(kCompleteDelaySeconds);

@@ -9,7 +9,9 @@ void onsceneobjectexcavator::describe(TypeBuilder<onsceneobjectexcavator>& type)
     type.field("excavator", &onsceneobjectexcavator::excavator);
 }
 
-void onsceneobjectexcavator::Start() { startRoutine(aa()); }
+void onsceneobjectexcavator::Start() {
+    startRoutine(aa());
+}
 
 Routine onsceneobjectexcavator::aa() {
     co_await seconds(2);

@@ -136,8 +136,9 @@ void CurlHttpClient::Worker::begin(std::shared_ptr<Transfer> transfer) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, s->errorBuffer);
     // Signals do not mix with threads; timeouts still hold (curl's own timers).
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    // Local files answer like the headless client's; a redirect may only lead to the web.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // The web only: addresses come from feeds, and a file: address would let a feed read
+    // the device's files (or hang on a pipe, where no timeout holds).
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(settings.maxRedirects));
@@ -185,11 +186,9 @@ void CurlHttpClient::Worker::end(CURL* easy, CURLcode code) {
 
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    const bool isFile = t.url.starts_with("file:");
     HttpResult result;
     if (code == CURLE_OK) {
-        // A local file that was read whole answers as a web server would.
-        result.status = isFile ? 200 : static_cast<int>(status);
+        result.status = static_cast<int>(status);
         result.ok = result.status >= 200 && result.status < 300;
         if (!result.ok)
             result.error = "HTTP status " + std::to_string(result.status) + " for " + t.url;
@@ -243,13 +242,10 @@ std::string CurlHttpClient::Worker::describe(CURL* easy, CURLcode code, const Ac
             return "connection closed after " + std::to_string(s.transfer->received.load()) +
                    " of " + std::to_string(s.transfer->total.load()) + " bytes";
         case CURLE_UNSUPPORTED_PROTOCOL:
-            return "unsupported address scheme: only http, https and file are downloaded, and "
-                   "redirects lead only to http and https (" +
-                   detail + ")";
+            return "unsupported address scheme: only http and https are downloaded (" + detail +
+                   ")";
         case CURLE_URL_MALFORMAT:
             return "malformed address (" + detail + ")";
-        case CURLE_FILE_COULDNT_READ_FILE:
-            return "no readable file (" + detail + ")";
         case CURLE_GOT_NOTHING:
             return "the server closed the connection without an answer";
         case CURLE_RECV_ERROR:

@@ -13,8 +13,9 @@
 //     every scheduler step (through the ServiceClock) while any is in flight, updating the
 //     progress of the others. The frame never waits on the network.
 //
-// Every transfer is bounded: connect and total timeouts, a cap on the body, a limited number
-// of redirects (to http and https only), and an error text for each way it can fail.
+// Every transfer is bounded: http and https only (redirects too), connect and total
+// timeouts, a cap on the body, a limited number of redirects, and an error text for each way
+// it can fail, ending with " for " and the address.
 
 #include <cstddef>
 #include <memory>

@@ -62,9 +62,9 @@ public:
 };
 
 // Journals "http.get URL" and answers from canned bodies, then from local files for
-// "file://" addresses (as the real client does), and fails every other address as an
-// offline device would. An answer is a whole body (progress 1); a failure without one has
-// progress 0.
+// "file://" addresses (fixtures of headless runs; the network client takes only http and
+// https), and fails every other address as an offline device would. An answer is a whole body
+// (progress 1); a failure without one has progress 0.
 class FakeHttpClient final : public HttpClient {
 public:
     explicit FakeHttpClient(Engine& engine) : engine_(engine) {}

@@ -38,8 +38,9 @@ public:
     // The attribute as a 16-bit signed integer: optional blanks around an optional sign and
     // decimal digits. Throws XmlError when it is missing, not such a number or out of range.
     std::int16_t int16Attribute(std::string_view name) const;
-    // Every text below the element (CDATA included) joined in document order, comments left
-    // out; as written, blanks included.
+    // Every text below the element (CDATA included) joined in document order, as written,
+    // blanks included; comments and runs of blanks alone between two nodes (layout) are left
+    // out.
     std::string innerText() const;
     // The first child element of that name. Throws XmlError when there is none.
     XmlNode child(std::string_view name) const;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
+#include <glm/vec3.hpp>
 
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
@@ -67,8 +67,8 @@ protected:
         o.addComponent<BoxCollider>().isTrigger = true;
         return o;
     }
-    GameObject& tagged(const std::string& name, const std::string& tag, GameObject* parent = nullptr,
-                       bool active = true) {
+    GameObject& tagged(const std::string& name, const std::string& tag,
+                       GameObject* parent = nullptr, bool active = true) {
         GameObject& o = withTrigger(object(name, parent, active));
         o.setTag(tag);
         return o;
@@ -107,10 +107,14 @@ protected:
     // logged and journaled.
     void start() {
         engine.attach(root);
+        beforeFirstFrame();
         frames(1);
         engine.log().clear();
         engine.journal().clear();
     }
+
+    // Runs once the scene is attached and before any Start.
+    virtual void beforeFirstFrame() {}
 
     void touch(GameObject& self, GameObject& other) {
         deliverTriggerEnter(*self.getComponent<Collider>(), *other.getComponent<Collider>());

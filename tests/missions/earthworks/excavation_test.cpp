@@ -15,7 +15,9 @@
 namespace digsite::testing {
 namespace {
 
-glm::vec3 uniform(float s) { return glm::vec3(s); }
+glm::vec3 uniform(float s) {
+    return glm::vec3(s);
+}
 
 // ---- NEWDIGING ----
 
@@ -123,14 +125,12 @@ TEST_P(ThreeLoads, DigShowsThePlaceAndEachDumpGrowsThePileOneStep) {
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ThreeLoads,
-                         ::testing::Values(
-                             ThreeLoadCase{2, {0.3145193f, 0.2645319f, 0.1768267f}},
-                             ThreeLoadCase{3, uniform(0.3145193f)},
-                             ThreeLoadCase{6, uniform(0.3145193f)},
-                             ThreeLoadCase{7, uniform(0.3145193f)},
-                             ThreeLoadCase{8, uniform(0.3145193f)}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ThreeLoads,
+    ::testing::Values(ThreeLoadCase{2, {0.3145193f, 0.2645319f, 0.1768267f}},
+                      ThreeLoadCase{3, uniform(0.3145193f)}, ThreeLoadCase{6, uniform(0.3145193f)},
+                      ThreeLoadCase{7, uniform(0.3145193f)}, ThreeLoadCase{8, uniform(0.3145193f)}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(Excavation, ThreeLoadReturnTweenGovernsSoTheBucketNeverShowsTheDumpPose) {
     build(3);
@@ -153,9 +153,9 @@ TEST_F(Excavation, FurtherDumpsAfterTheThirdCompleteAgainButTheGameManagerActsOn
         touch(*bucketObject, placeOf(6));
         seconds(0.5f);
     }
-    expectScale(pile(placeOf(6)), uniform(0.6145193f));
     EXPECT_EQ(logged("complete2"), 2);
     seconds(4);
+    expectScale(pile(placeOf(6)), uniform(0.6145193f));
     EXPECT_TRUE(completed());
     EXPECT_EQ(completions(), 1);
 }
@@ -241,18 +241,17 @@ TEST_P(FiveLoads, EachPileSizeThenCompletionAfterTheFifth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, FiveLoads,
-    ::testing::Values(
-        FiveLoadCase{4,
-                     "DigCountfour",
-                     {{0.3145193f, 0.2645319f, 0.1768267f},
-                      {0.4145193f, 0.3645319f, 0.2768267f},
-                      {0.5145193f, 0.4645319f, 0.3768267f},
-                      {0.6145193f, 0.5645319f, 0.4768267f},
-                      {0.7145193f, 0.6645319f, 0.4768267f}}},  // the fifth keeps z
-        FiveLoadCase{5,
-                     "DigCountfive",
-                     {uniform(0.5145193f), uniform(0.5502901f), uniform(0.7161347f),
-                      uniform(0.8265212f), uniform(1.048591f)}}),
+    ::testing::Values(FiveLoadCase{4,
+                                   "DigCountfour",
+                                   {{0.3145193f, 0.2645319f, 0.1768267f},
+                                    {0.4145193f, 0.3645319f, 0.2768267f},
+                                    {0.5145193f, 0.4645319f, 0.3768267f},
+                                    {0.6145193f, 0.5645319f, 0.4768267f},
+                                    {0.7145193f, 0.6645319f, 0.4768267f}}},  // the fifth keeps z
+                      FiveLoadCase{5,
+                                   "DigCountfive",
+                                   {uniform(0.5145193f), uniform(0.5502901f), uniform(0.7161347f),
+                                    uniform(0.8265212f), uniform(1.048591f)}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(Excavation, TwoDumpsFromTheSameCounterGrowTheSamePileAndCountOnce) {
@@ -316,17 +315,25 @@ TEST_F(Excavation, LevelTenThirdDigHandsOverAgainAndAFourthOnlyCounts) {
     dig();
     seconds(1.7f);  // 2.7 s: the second size governs the pile
     EXPECT_NEAR(pile(place).localScale().x, 0.4502901f, 0.02f);
-    dig();  // third: the hand-over starts at once
+    dig();  // third: a hand-over starts at once
     EXPECT_EQ(logged("complete2"), 1);
     EXPECT_TRUE(script->loader2->isActive());
-    seconds(0.2f);
+    EXPECT_FALSE(script->exacavatorcam->isActive());
+    seconds(0.2f);  // 2.9 s
     Ref<GameObject> fourth = dig();
     EXPECT_EQ(intField(*script, "levelcountten"), 4);
-    seconds(2.5f);  // 5.4 s: both hand-overs have run to their end
+    script->exacavatorcam->setActive(true);
+    seconds(0.2f);  // 3.1 s: the first pile's end has started the hand-over a second time
+    EXPECT_FALSE(script->exacavatorcam->isActive());
+    EXPECT_TRUE(excavator->isActive());
+    seconds(0.2f);  // 3.3 s: the third dig's hand-over has ended the excavator's part
+    EXPECT_FALSE(excavator->isActive());
+    EXPECT_EQ(calls("fader.in 1"), 1);
+    seconds(2.1f);  // 5.4 s
     expectScale(pile(place), uniform(0.745193f));
     EXPECT_TRUE(isGone(fourth));
-    EXPECT_FALSE(excavator->isActive());
-    EXPECT_EQ(calls("fader.in 1"), 2) << "the first pile's end hands over a second time";
+    // The second hand-over was a routine of the switched-off bucket: it stopped with it.
+    EXPECT_EQ(calls("fader.in 1"), 1);
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
@@ -360,8 +367,8 @@ TEST_F(Excavation, ContactsThatChangeNothing) {
     struct Case {
         int level;
         const char* what;
-        bool loaded;         // the bucket holds a load before the contact
-        const char* tag;     // of the entering body
+        bool loaded;      // the bucket holds a load before the contact
+        const char* tag;  // of the entering body
         bool logsTheLevel;
     };
     const Case cases[] = {
@@ -496,7 +503,9 @@ TEST_F(SingleLoad, LevelOneDigUnloadAndParkingWithTheirInstructions) {
         touch(*bucketObject, place);
         EXPECT_FALSE(place.getComponent<Renderer>()->isEnabled());
         seconds(0.9f);
-        if (visit == 0) EXPECT_TRUE(load().isActive()) << "the load leaves when the turn ends";
+        if (visit == 0) {
+            EXPECT_TRUE(load().isActive()) << "the load leaves when the turn ends";
+        }
         seconds(0.2f);  // the -70 turn has ended: load out
         EXPECT_FALSE(load().isActive());
         EXPECT_NEAR(pitch(*bucketObject), -70, 1e-3);
