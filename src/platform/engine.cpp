@@ -396,6 +396,18 @@ void Engine::componentAdded(Component& c) {
     if (c.gameObject_->inEngine_ && c.gameObject_->activeInHierarchy_) activateComponent(c);
 }
 
+std::vector<GameObject*> Engine::takeMovedObjects() {
+    std::vector<GameObject*> moved;
+    moved.reserve(moved_.size());
+    for (Handle h : moved_)
+        if (auto* o = static_cast<GameObject*>(HandleTable::lookup(h))) {
+            o->moveQueued_ = false;
+            moved.push_back(o);
+        }
+    moved_.clear();
+    return moved;
+}
+
 // ---- searches ----
 
 std::vector<GameObject*> Engine::findWithTag(std::string_view tag) const {

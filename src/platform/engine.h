@@ -51,6 +51,10 @@ public:
     const std::vector<GameObject*>& roots() const { return roots_; }
     std::size_t objectCount() const { return objects_.size(); }
 
+    // Watched objects whose world pose changed since the last call (see
+    // GameObject::watchTransform), each once; destroyed ones are left out.
+    std::vector<GameObject*> takeMovedObjects();
+
     // ---- searches: active objects only ----
     std::vector<GameObject*> findWithTag(std::string_view tag) const;
     GameObject* findWithTagFirst(std::string_view tag) const;
@@ -150,6 +154,7 @@ private:
     std::size_t liveHoles_ = 0;
     std::vector<Handle> startQueue_;
     std::vector<Handle> destroyQueue_;
+    std::vector<Handle> moved_;
     double fixedOwed_ = 0.0;
 };
 

@@ -139,8 +139,8 @@ struct BodyRecord {
     glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-// The object's world matrix the collider's geometry was made from. Kept apart from the
-// records, densely, because every step compares all of them.
+// The object's world matrix the collider's geometry was made from: a moved object whose
+// matrix still equals it (moved and moved back) needs nothing.
 struct Watch {
     const GameObject* object = nullptr;
     glm::mat4 seen{0.0f};
@@ -474,9 +474,10 @@ bool BulletWorld::Impl::registered(Handle h) {
 
 void BulletWorld::Impl::carryScriptMoves() {
     for (auto& b : bodies) followObject(*b);
-    // Every collider is looked at: the scene gives no word of which objects moved.
-    for (std::size_t i = 0; i < colliders.size(); ++i)
-        if (watches[i].object->localToWorld() != watches[i].seen) refresh(*colliders[i]);
+    // Only objects that moved since the last step: still colliders cost nothing.
+    for (GameObject* object : engine.takeMovedObjects())
+        for (Collider* collider : object->getComponents<Collider>())
+            if (ColliderRecord* r = record(*collider)) refresh(*r);
     for (auto& b : bodies)
         if (b->dirty) rebuild(*b);
 }
@@ -587,6 +588,7 @@ void BulletWorld::addCollider(Collider& collider) {
     r->owner = w.ownerOf(*r->object);
     if (r->owner) r->owner->colliders.push_back(r.get());
     w.watches.push_back({r->object, glm::mat4(0.0f)});
+    r->object->watchTransform();
     w.measure(*r);
     w.attach(*r);
     collider.physicsLink() = {this, r.get()};
@@ -598,6 +600,7 @@ void BulletWorld::removeCollider(Collider& collider) {
     ColliderRecord* r = w.record(collider);
     if (!r) return;
     w.detach(*r);
+    r->object->unwatchTransform();
     if (r->owner) std::erase(r->owner->colliders, r);
     w.forget(r->serial);
     collider.physicsLink() = {};

@@ -62,9 +62,17 @@ void GameObject::setLocalScale(const glm::vec3& scale) {
 }
 
 // A dirty object's descendants are always dirty too, so the walk stops at the first one.
+//
+// A watched object is always either clean or queued as moved (its watcher reads it clean
+// when it starts watching and when it takes the queue), so queueing on the clean-to-dirty
+// step alone reports every move.
 void GameObject::markWorldDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
+    if (watchers_ > 0 && !moveQueued_) {
+        moveQueued_ = true;
+        engine_->moved_.push_back(handle());
+    }
     for (GameObject* c : children_) c->markWorldDirty();
 }
 

@@ -3,6 +3,7 @@
 // children) and the components it carries. Objects are created and destroyed through the
 // Engine, which owns them; scripts reach them through Ref<GameObject>.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,6 +91,13 @@ public:
     Component& addComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Watchers (the physics world, for objects with colliders) hear of every change of this
+    // object's world pose through Engine::takeMovedObjects, so they never scan still objects.
+    void watchTransform() { ++watchers_; }
+    void unwatchTransform() {
+        if (watchers_ > 0) --watchers_;
+    }
+
     // Marked objects survive scene loads (roots only, like the rest of the hierarchy).
     bool keepsAcrossLoads() const { return keepAcrossLoads_; }
     bool isDestroyPending() const { return destroyPending_; }
@@ -115,6 +123,8 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
 
+    std::uint32_t watchers_ = 0;
+    bool moveQueued_ = false;  // in the engine's list of moved objects
     mutable bool worldDirty_ = true;
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
