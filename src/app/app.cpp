@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "promo/promo_feed.h"
+
 #include "core/Preferences.h"
 #include "game/script_types.h"
 #include "platform/physics/bullet_world.h"
@@ -9,6 +11,7 @@
 namespace digsite {
 
 App::App(AppOptions options) : options_(std::move(options)) {
+    promo::setFeedOverride("");  // a new app never inherits an earlier run's address
     if (!options_.types) options_.types = &gameTypes();
     if (!options_.contentDir.empty()) {
         loader_.emplace(*options_.types, options_.contentDir);
@@ -113,6 +116,11 @@ std::optional<std::string> App::takeLoadError() {
     std::optional<std::string> error = std::move(loadError_);
     loadError_.reset();
     return error;
+}
+
+void App::setFeedUrl(std::string url) {
+    feedUrl_ = std::move(url);
+    promo::setFeedOverride(feedUrl_);
 }
 
 }  // namespace digsite

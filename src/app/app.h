@@ -76,7 +76,8 @@ public:
     // ---- settings: they hold for the rest of the App's life, restarts included ----
     // The cross-promotion feed address the next scene start reads; empty for the built-in.
     const std::string& feedUrl() const { return feedUrl_; }
-    void setFeedUrl(std::string url) { feedUrl_ = std::move(url); }
+    // Points every cross-promotion feed of the next scene starts at url (empty: the settings).
+    void setFeedUrl(std::string url);
     // The app identity the scripts see from now on.
     void setPackageId(std::string packageId);
     void setPlatform(Platform platform);

@@ -7,6 +7,9 @@
 #include "app/bench_frame.h"
 #include "app/check_command.h"
 #include "app/run_command.h"
+#ifdef DIGSITE_HAS_FRONTEND
+#include "frontend/bench_window.h"
+#endif
 
 int main(int argc, char** argv) {
     CLI::App app{"Digsite: drive construction machines through the levels of a small town"};
@@ -26,14 +29,26 @@ int main(int argc, char** argv) {
     benchFrame->add_option("FRAMES", benchFrames, "timed frames")
         ->check(CLI::Range(1, 1 << 30))
         ->capture_default_str();
+#ifdef DIGSITE_HAS_FRONTEND
+    CLI::App* benchWindow =
+        bench->add_subcommand("window", "frame times of the test yard in a 1280 x 720 window");
+    int windowFrames = digsite::kBenchWindowDefaultFrames;
+    benchWindow->add_option("FRAMES", windowFrames, "timed frames")
+        ->check(CLI::Range(1, 1 << 20))
+        ->capture_default_str();
+#endif
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
     if (benchFrame->parsed()) return digsite::runBenchFrame(benchWorkloads, benchFrames);
+#ifdef DIGSITE_HAS_FRONTEND
+    if (benchWindow->parsed()) return digsite::runBenchWindow(windowFrames);
+#endif
     if (check->parsed()) return digsite::runCheck(checkDir);
     if (play.parsed()) return play.execute();
     if (run.parsed()) return run.execute();
-    return 0;
+    // `digsite` alone opens the game.
+    return play.execute();
 }

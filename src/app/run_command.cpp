@@ -2,11 +2,19 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "app/app.h"
 #include "app/scenario_runner.h"
+#include "core/Preferences.h"
 #include "platform/store/key_value_store.h"
+
+#ifdef DIGSITE_HAS_FRONTEND
+#include "frontend/frontend.h"
+#include "frontend/settings.h"
+#include "frontend/window.h"
+#endif
 
 namespace digsite {
 
@@ -16,7 +24,53 @@ std::filesystem::path contentOrDefault(const std::string& dir) {
     return dir.empty() ? builtinContentDir() : std::filesystem::path(dir);
 }
 
+// The game scene's roots the test yard switches between.
+constexpr const char* kGameScene = "Game";
+constexpr const char* kYardRoot = "TestYard";
+constexpr const char* kLevelsRoot = "Levels";
+
+bool parseLevel(const std::string& text, int& level) {
+    if (text.empty() || text.size() > 4) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    level = std::atoi(text.c_str());
+    return level >= 1;
+}
+
 }  // namespace
+
+bool startAt(App& app, const StartPoint& start, std::string& error) {
+    const auto failed = [&app, &error](const std::string& scene) {
+        std::optional<std::string> reason = app.takeLoadError();
+        error = reason ? *reason : "scene \"" + scene + "\" could not be loaded";
+        return false;
+    };
+    if (start.level.empty()) {
+        if (start.scene.empty()) return app.start() || failed(app.sceneList().front());
+        return app.loadScene(start.scene) || failed(start.scene);
+    }
+    const std::string scene = start.scene.empty() ? kGameScene : start.scene;
+    const bool yard = start.level == "yard";
+    int level = 1;
+    if (!yard && !parseLevel(start.level, level)) {
+        error = "--level: expected a level number from 1 or \"yard\", got \"" + start.level + "\"";
+        return false;
+    }
+    // The game scene plays the stored level: store it as the level selection would. The yard
+    // plays over level 1's start-up (its briefing and countdown), with no level shown.
+    Preferences::Instance()->setLevel(level);
+    if (!app.loadScene(scene)) return failed(scene);
+    if (!yard) return true;
+    Engine& engine = app.engine();
+    GameObject* yardRoot = engine.findPath(kYardRoot);
+    if (!yardRoot) {
+        error = "scene \"" + scene + "\" has no \"" + kYardRoot + "\" root for --level yard";
+        return false;
+    }
+    if (GameObject* levels = engine.findPath(kLevelsRoot)) levels->setActive(false);
+    yardRoot->setActive(true);
+    return true;
+}
 
 RunCommand::RunCommand(CLI::App& parser)
     : command_(parser.add_subcommand("run",
@@ -45,15 +99,29 @@ int RunCommand::execute() const {
 }
 
 PlayCommand::PlayCommand(CLI::App& parser)
-    : command_(parser.add_subcommand("play", "start the game (headless for now)")) {
+    : command_(parser.add_subcommand("play", "start the game (in a window; --headless without)")) {
     command_->add_option("--content", contentDir_,
                          "content folder (default: the built-in content)");
     command_->add_option("--store", storeFile_,
                          "key-value store file (default: the user's data folder)");
-    command_->add_option("--dt", frameSeconds_, "real frame time in seconds (default 1/60)")
+    command_->add_option("--scene", start_.scene, "start in this scene instead of the first");
+    command_->add_option("--level", start_.level,
+                         "play this level of the game scene (1 .. N), or \"yard\" for the test yard");
+    command_->add_flag("--headless", headless_, "play without a window, writing the log to stdout");
+    command_->add_option("--dt", frameSeconds_,
+                         "headless: real frame time in seconds (default 1/60)")
         ->check(CLI::Range(1e-6, 10.0));
-    command_->add_option("--frames", frames_, "stop after this many frames (default 3600)")
+    command_->add_option("--frames", frames_,
+                         "stop after this many frames (default: headless 3600, windowed none)")
         ->check(CLI::PositiveNumber);
+    CLI::Option* windowed = command_->add_flag("--windowed", windowed_, "in a window");
+    command_->add_flag("--fullscreen", fullscreen_, "on the whole screen")->excludes(windowed);
+    CLI::Option* shot = command_->add_option(
+        "--screenshot", screenshot_, "save the frame drawn after --after seconds as a PNG, then quit");
+    command_->add_option("--after", afterSeconds_,
+                         "seconds of play before the screenshot (default 2)")
+        ->check(CLI::Range(0.0, 3600.0))
+        ->needs(shot);
 }
 
 bool PlayCommand::parsed() const {
@@ -68,31 +136,108 @@ int PlayCommand::execute() const {
     // The device data folder: the advertising consent is kept beside the store.
     options.services.dataDir = options.storePath->parent_path();
     options.frameSeconds = static_cast<float>(frameSeconds_);
-    // Headless, the log is all the player sees.
+    // The log is what a headless player sees, and a windowed one's terminal keeps it too.
     options.configure = [](Engine& engine) {
         engine.log().setSink([](const std::string& line) { std::cout << line << "\n"; });
     };
+    if (!headless_) {
+#ifdef DIGSITE_HAS_FRONTEND
+        if (!displayAvailable()) {
+            std::cerr << "digsite play: there is no display to open the game's window on "
+                         "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                         "To play without a window, run: digsite play --headless\n"
+                         "To use a virtual display, run: xvfb-run -a digsite play\n";
+            return 3;
+        }
+#else
+        std::cerr << "digsite play: this build has no window (it was configured with "
+                     "-DDIGSITE_FRONTEND=OFF).\nTo play without a window, run: digsite play "
+                     "--headless\n";
+        return 3;
+#endif
+    }
     try {
         App app(std::move(options));
-        // The game never goes on from a scene that failed to load: stop on the first.
-        const auto failed = [&app] {
-            std::optional<std::string> error = app.takeLoadError();
-            if (error) std::cerr << *error << "\n";
-            return error.has_value();
-        };
-        if (!app.start()) {
-            failed();
-            return 2;
-        }
-        for (long frame = 1; frame < frames_ && !app.isQuitRequested(); ++frame) {
-            app.runFrame();
-            if (failed()) return 2;
-        }
-        return app.quit() ? 0 : 1;
+        return headless_ ? playHeadless(app) : playWindowed(app);
     } catch (const ContentError& e) {
         std::cerr << e.what() << "\n";
         return 2;
     }
+}
+
+int PlayCommand::playHeadless(App& app) const {
+    // The game never goes on from a scene that failed to load: stop on the first.
+    const auto failed = [&app] {
+        std::optional<std::string> error = app.takeLoadError();
+        if (error) std::cerr << *error << "\n";
+        return error.has_value();
+    };
+    std::string error;
+    if (!startAt(app, start_, error)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    const long frames = frames_ > 0 ? frames_ : 3600;
+    for (long frame = 1; frame < frames && !app.isQuitRequested(); ++frame) {
+        app.runFrame();
+        if (failed()) return 2;
+    }
+    return app.quit() ? 0 : 1;
+}
+
+int PlayCommand::playWindowed(App& app) const {
+#ifdef DIGSITE_HAS_FRONTEND
+    FrontendOptions options;
+    const std::filesystem::path settingsFile = defaultSettingsPath();
+    SettingsLoad settings = loadSettings(settingsFile);
+    if (settings.warning) {
+        app.engine().log().warning(*settings.warning);
+    } else {
+        std::error_code ec;
+        // A template for the player to edit; a damaged file is left for them to mend.
+        if (!std::filesystem::exists(settingsFile, ec)) saveSettings(settingsFile, settings.settings);
+    }
+    options.settings = settings.settings;
+    if (windowed_) options.settings.fullscreen = false;
+    if (fullscreen_) options.settings.fullscreen = true;
+    // A screenshot is taken of the reference size, whatever the player's settings say.
+    if (!screenshot_.empty()) {
+        options.settings.fullscreen = false;
+        options.settings.width = 1280;
+        options.settings.height = 720;
+    }
+    options.contentDir = app.options().contentDir;
+    options.services = app.options().services;
+    try {
+        Frontend frontend(app, std::move(options));
+        std::string error;
+        if (!startAt(app, start_, error)) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        bool saved = true;
+        if (frames_ > 0) {
+            for (long frame = 1; frame < frames_; ++frame)
+                if (!frontend.frame(1.0f / 60.0f)) break;
+        } else if (!screenshot_.empty()) {
+            saved = frontend.run(std::filesystem::path(screenshot_), afterSeconds_);
+        } else {
+            frontend.run();
+        }
+        if (frontend.loadError()) {
+            std::cerr << *frontend.loadError() << "\n";
+            return 2;
+        }
+        return app.quit() && saved ? 0 : 1;
+    } catch (const DisplayError& e) {
+        std::cerr << "digsite play: " << e.what()
+                  << "\nTo play without a window, run: digsite play --headless\n";
+        return 3;
+    }
+#else
+    (void)app;
+    return 3;
+#endif
 }
 
 }  // namespace digsite

@@ -1,7 +1,7 @@
 #pragma once
 // The command-line faces of the App: `digsite run` (scenario files) and `digsite play` (the
-// game from its first scene, headless until the window lands). Each adds its subcommand and
-// options to the parser; main asks the one that was given to execute.
+// game, in a window or headless). Each adds its subcommand and options to the parser; main
+// asks the one that was given to execute.
 
 #include <string>
 #include <vector>
@@ -11,6 +11,8 @@ class App;
 }
 
 namespace digsite {
+
+class App;
 
 class RunCommand {
 public:
@@ -28,9 +30,25 @@ private:
     bool verbose_ = false;
 };
 
-// Plays headless from the first scene until the game quits or the frame limit is reached,
-// writing the log to stdout. Exit status: 0, 1 when the store could not be saved at quit, 2
-// for a content error.
+// Where a run of the game begins: the first scene of the list, a named scene, a level of the
+// game scene, or the test yard (a level of the game scene that is no level of the game: a
+// town block with an excavator, to try the renderer and the controls).
+struct StartPoint {
+    std::string scene;  // empty: the first scene, or "Game" with a level
+    std::string level;  // empty, "1" .. "N" or "yard"
+};
+
+// Loads the start point into a fresh app and runs the frame in which it starts. A level is
+// stored as the level to play (the game scene plays the stored level); the yard shows the
+// game scene's TestYard root in place of its Levels. False with the reason in `error` (a
+// content error, a level out of range, a scene without a yard).
+bool startAt(App& app, const StartPoint& start, std::string& error);
+
+// `digsite play` (and `digsite` alone): the game in a window from its first scene, or from
+// --scene / --level; --headless plays without one, writing the log to stdout, until the game
+// quits or --frames frames ran. Exit status: 0, 1 when the store could not be saved at quit
+// (or a screenshot could not be written), 2 for a content error or a bad start point, 3
+// when there is no display (the message says how to run headless).
 class PlayCommand {
 public:
     explicit PlayCommand(CLI::App& parser);
@@ -38,11 +56,20 @@ public:
     int execute() const;
 
 private:
+    int playHeadless(App& app) const;
+    int playWindowed(App& app) const;
+
     CLI::App* command_;
     std::string contentDir_;
     std::string storeFile_;
     double frameSeconds_ = 1.0 / 60.0;
-    long frames_ = 3600;
+    long frames_ = 0;  // 0: until the game quits (headless: 3600)
+    bool headless_ = false;
+    StartPoint start_;
+    bool windowed_ = false;
+    bool fullscreen_ = false;
+    std::string screenshot_;
+    double afterSeconds_ = 2.0;
 };
 
 }  // namespace digsite

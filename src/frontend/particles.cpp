@@ -11,7 +11,7 @@ namespace digsite {
 namespace {
 
 std::uint64_t key(const ParticleEmitter& e) {
-    const Handle h = Ref<ParticleEmitter>(const_cast<ParticleEmitter*>(&e)).handle();
+    const Handle h = e.handle();
     return (static_cast<std::uint64_t>(h.generation) << 32) | h.index;
 }
 

@@ -28,16 +28,17 @@ protected:
 
 struct Request {
     const char* label;
-    void (adManagerTesting::*press)();
+    void (*press)(adManagerTesting&);
     const char* shows;
     const char* call;
 };
 const Request kRequests[] = {
-    {"banner", &adManagerTesting::showBannerAd, "Showing Banner ad",
+    {"banner", [](adManagerTesting& p) { p.showBannerAd(); }, "Showing Banner ad",
      "ads.banner.show bottom smart"},
-    {"interstitial", &adManagerTesting::showInterstitialAd, "Showing interstitial",
+    {"interstitial", [](adManagerTesting& p) { p.showInterstitialAd(); }, "Showing interstitial",
      "ads.interstitial"},
-    {"rewarded", &adManagerTesting::showRewardedAd, "Showing rewarded ad", "ads.rewarded"},
+    {"rewarded", [](adManagerTesting& p) { p.showRewardedAd(); }, "Showing rewarded ad",
+     "ads.rewarded"},
 };
 
 TEST_F(AdPanel, AsksForTheSplashAtStartAndRequestsNothingWithoutConsent) {
@@ -52,7 +53,7 @@ TEST_F(AdPanel, AsksForTheSplashAtStartAndRequestsNothingWithoutConsent) {
         SCOPED_TRACE(r.label);
         engine.journal().clear();
         output->text = "";
-        (panel->*r.press)();
+        r.press(*panel);
         EXPECT_EQ(output->text, "Consent is not set");
         EXPECT_EQ(journal().calls(), std::vector<std::string>{"ads.consentAsked"})
             << "asked anew, nothing requested";
@@ -67,7 +68,7 @@ TEST_F(AdPanel, WithConsentEachRequestShowsItsOwnTextAtOnce) {
     for (const Request& r : kRequests) {
         SCOPED_TRACE(r.label);
         engine.journal().clear();
-        (panel->*r.press)();
+        r.press(*panel);
         EXPECT_EQ(output->text, r.shows);
         EXPECT_EQ(journal().calls(), (std::vector<std::string>{"ads.consentAsked", r.call}));
     }

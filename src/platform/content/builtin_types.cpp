@@ -12,15 +12,21 @@
 #include "platform/physics/vehicle_controller.h"
 #include "platform/physics/walker_controller.h"
 #include "platform/render/camera.h"
+#include "platform/render/follow_camera.h"
+#include "platform/render/highlight.h"
+#include "platform/render/particle_emitter.h"
 #include "platform/render/renderer.h"
 #include "platform/services/animator.h"
 #include "platform/services/audio_source.h"
 #include "platform/services/minimap.h"
 #include "platform/services/waypoint_follower.h"
+#include "platform/ui/axis_button.h"
 #include "platform/ui/button.h"
+#include "platform/ui/button_shortcut.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
 
@@ -161,6 +167,12 @@ void registerBuiltinTypes(TypeRegistry& types) {
     types.add<RawImage>();
     types.add<Button>();
     types.add<CanvasGroup>();
+    types.add<Layout>();
+    types.add<AxisButton>();
+    types.add<ButtonShortcut>();
+    types.add<FollowCamera>();
+    types.add<ParticleEmitter>();
+    types.add<Highlight>();
     types.add<BoxCollider>(describeBoxCollider);
     types.add<Rigidbody>(describeRigidbody);
     types.add<VehicleController>(describeVehicleController);

@@ -186,6 +186,13 @@ void CurlHttpClient::Worker::end(CURL* easy, CURLcode code) {
 
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    // The final counts; the progress callback may not have seen the last bytes.
+    curl_off_t received = 0;
+    curl_off_t total = -1;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    t.received = received;
+    t.total = std::max<curl_off_t>(total, 0);
     HttpResult result;
     if (code == CURLE_OK) {
         result.status = static_cast<int>(status);

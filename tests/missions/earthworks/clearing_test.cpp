@@ -73,7 +73,7 @@ TEST_P(Jaw, FourTreesTakenAndSetDownThenTheLevelCompletes) {
 
     for (int delivery = 1; delivery <= 5; ++delivery) {
         SCOPED_TRACE(delivery);
-        engine.log().clear();
+        const std::size_t mark = logMark();
         Ref<GameObject> taken = tree();
         touch(*tool, *taken);
         EXPECT_EQ(carried(), holding);
@@ -100,7 +100,7 @@ TEST_P(Jaw, FourTreesTakenAndSetDownThenTheLevelCompletes) {
         std::vector<std::string> expected{n, n, n, n};
         if (delivery <= 4)
             expected.push_back("dig" + std::to_string(delivery) + std::to_string(delivery));
-        EXPECT_EQ(scriptLog(), expected);
+        EXPECT_EQ(scriptLog(mark), expected);
         if (delivery == 4) {
             seconds(2.9f);
             EXPECT_FALSE(completed());
@@ -143,6 +143,7 @@ TEST_F(Clearing, JawIgnoresOtherTagsOtherLevelsAndAnEmptyGrabAtThePlace) {
     GameObject& place = assign("treePlace7", true);
     assign("treeone7");
     start();
+    place.setActive(true);
     touch(*tool, place);  // empty grab: nothing but the level line
     touch(*tool, *tree("DigArea"));
     EXPECT_EQ(scriptLog(), (std::vector<std::string>{"7", "7"}));
@@ -182,8 +183,6 @@ TEST_P(Planner, TakeTiltsAndSetDownShowsTheNextObjectUntilTheLastCompletes) {
     for (const char* name : c.shown) shown.push_back(&assign(name));
     start();
     const int last = static_cast<int>(c.shown.size());
-    std::vector<bool> holding(3, false);
-    holding[c.child] = true;
 
     Ref<GameObject> wrong = tree(c.otherTag);
     touch(*tool, *wrong);
@@ -195,7 +194,8 @@ TEST_P(Planner, TakeTiltsAndSetDownShowsTheNextObjectUntilTheLastCompletes) {
         SCOPED_TRACE(delivery);
         Ref<GameObject> load = tree(c.takeTag);
         touch(*tool, *load);
-        EXPECT_EQ(carried(), holding);
+        EXPECT_TRUE(tool->child(c.child)->isActive());
+        EXPECT_FALSE(tool->child(2 - c.child)->isActive()) << "the other load child stays off";
         EXPECT_TRUE(place.isActive());
         seconds(0.2f);
         EXPECT_TRUE(tool->child(1)->isActive()) << "dust 0.1 s after the take";
@@ -203,7 +203,7 @@ TEST_P(Planner, TakeTiltsAndSetDownShowsTheNextObjectUntilTheLastCompletes) {
         seconds(0.9f);
         EXPECT_NEAR(pitch(*tool), -90, 1e-2);
 
-        engine.log().clear();
+        const std::size_t mark = logMark();
         touch(*tool, place);
         EXPECT_FALSE(planner.count);
         EXPECT_FALSE(tool->child(c.child)->isActive());
@@ -214,7 +214,7 @@ TEST_P(Planner, TakeTiltsAndSetDownShowsTheNextObjectUntilTheLastCompletes) {
         EXPECT_EQ(intField(planner, c.counter), delivery);
         const std::string dig =
             "dig" + std::to_string(std::min(delivery, 4)) + std::to_string(delivery);
-        EXPECT_EQ(scriptLog(), (std::vector<std::string>{std::to_string(c.level), dig}));
+        EXPECT_EQ(scriptLog(mark), (std::vector<std::string>{std::to_string(c.level), dig}));
         seconds(1.1f);
         EXPECT_NEAR(pitch(*tool), 0, 1e-2);
         EXPECT_EQ(completed(), false) << "3 s after the last delivery, not before";

@@ -128,13 +128,15 @@ protected:
             if (line.starts_with("ERROR")) out.push_back(line);
         return out;
     }
-    // The log without the game manager's own lines.
-    std::vector<std::string> scriptLog() {
+    // The log from line `from` on, without the game manager's own lines.
+    std::vector<std::string> scriptLog(std::size_t from = 0) {
         std::vector<std::string> out;
-        for (const std::string& line : engine.log().lines())
-            if (!line.starts_with("Level Complete")) out.push_back(line);
+        const auto& lines = engine.log().lines();
+        for (std::size_t i = from; i < lines.size(); ++i)
+            if (!lines[i].starts_with("Level Complete")) out.push_back(lines[i]);
         return out;
     }
+    std::size_t logMark() { return engine.log().lines().size(); }
 
     // The local Euler x in -180..180.
     static float pitch(const GameObject& o) {

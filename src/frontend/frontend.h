@@ -1,0 +1,119 @@
+#pragma once
+// The game in a window: one Frontend drives one App. Each frame it hands SDL's events to the
+// interface and the controls, runs the engine's frame on the real frame time, and draws the
+// scene, the minimap, the interface and the fader's cover, in that order.
+//
+// The engine's frame ends with destructions and the scene load; drawing comes after it
+// rather than between LateUpdate and the destructions. What the player sees is the same
+// (nothing is shown of an object destroyed this frame either way), and the engine keeps one
+// frame function for headless and windowed runs instead of a drawing hook in its middle.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frontend/controls.h"
+#include "frontend/particles.h"
+#include "frontend/pointer.h"
+#include "frontend/settings.h"
+#include "frontend/ui_tree.h"
+#include "frontend/window.h"
+#include "platform/services/services.h"
+
+typedef struct _SDL_GameController SDL_GameController;
+union SDL_Event;
+
+namespace digsite {
+
+class AnimatorPlayer;
+class App;
+class SceneRenderer;
+struct SceneView;
+class TimedPhysics;
+class UiRenderer;
+class WindowedAudio;
+
+struct FrontendOptions {
+    Settings settings = defaultSettings();
+    std::filesystem::path contentDir;
+    ServiceSettings services;
+    // The wall clock's frame time is clamped to this, so a stall does not jump the game.
+    float maxFrameSeconds = 0.1f;
+    // Wait for the GPU at the end of every frame, so the drawing time is real (the bench).
+    bool finishGpu = false;
+};
+
+// Where one frame's time went, in seconds.
+struct FrameTimes {
+    double scripts = 0.0;  // the engine's frame without the physics steps
+    double physics = 0.0;
+    double render = 0.0;  // gathering, drawing and presenting
+    double total = 0.0;
+};
+
+class Frontend {
+public:
+    // Opens the window and installs the windowed services and timed physics into the app's
+    // engine; the app must not have loaded a scene yet. Throws DisplayError without a display.
+    Frontend(App& app, FrontendOptions options);
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    // One frame of `realSeconds`. False once the window was closed, the game asked to quit,
+    // or a scene failed to load (loadError() says why).
+    bool frame(float realSeconds);
+    // Frames on the wall clock until frame() returns false. With a screenshot file, the
+    // frame drawn once `afterSeconds` of real time have passed is saved and the run ends.
+    // Returns false when the screenshot could not be written (the reason went to stderr).
+    bool run(const std::optional<std::filesystem::path>& screenshot = std::nullopt,
+             double afterSeconds = 0.0);
+
+    // Holds an axis as an on-screen control would, until released (the bench and the tests
+    // play this way); it wins over the keys and the controller for that axis.
+    void holdAxis(const std::string& axis, float value);
+    void releaseAxis(const std::string& axis);
+
+    // The next frame() keeps a copy of its picture before presenting it.
+    void captureNextFrame() { captureNext_ = true; }
+    // The last captured picture.
+    const Picture& capturedFrame() const { return captured_; }
+
+    const std::optional<std::string>& loadError() const { return loadError_; }
+    // The interface as drawn by the last frame (rectangles in window pixels).
+    const UiFrame& ui() const { return ui_; }
+    const FrameTimes& lastTimes() const { return times_; }
+    Window& window() { return *window_; }
+    WindowedAudio& audio() { return *audio_; }
+    int textsDrawn() const;
+
+private:
+    void handle(const SDL_Event& event);
+    void runAction(const std::string& action);
+    void pointerAt(float& x, float& y) const;
+    void drawMinimaps(const SceneView& view);
+
+    App& app_;
+    FrontendOptions options_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> interface_;
+    std::unique_ptr<AnimatorPlayer> animators_;
+    Controls controls_;
+    PointerInput pointer_;
+    ParticleField particles_;
+    UiFrame ui_;
+    WindowedAudio* audio_ = nullptr;
+    TimedPhysics* physics_ = nullptr;
+    SDL_GameController* pad_ = nullptr;
+    std::vector<std::pair<std::string, float>> scriptedAxes_;
+    std::string sceneName_;
+    bool closed_ = false;
+    bool captureNext_ = false;
+    Picture captured_;
+    FrameTimes times_;
+    std::optional<std::string> loadError_;
+};
+
+}  // namespace digsite

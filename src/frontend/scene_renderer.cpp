@@ -1,0 +1,488 @@
+#include "frontend/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "frontend/meshes.h"
+#include "frontend/particles.h"
+#include "platform/render/camera.h"
+#include "platform/render/highlight.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/game_object.h"
+
+namespace digsite {
+
+namespace {
+
+constexpr int kShadowSize = 2048;
+constexpr float kShadowRadius = 45.0f;  // metres around the focus that cast shadows
+constexpr const char* kMeshKinds[] = {"box", "cylinder", "sphere", "cone", "plane", "capsule"};
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat4 uLight;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vLight;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    // Scaled boxes keep their faces' normals: the inverse transpose.
+    vNormal = normalize(transpose(inverse(mat3(uModel))) * aNormal);
+    vLight = uLight * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uShadowStrength;
+uniform float uEmissive;
+uniform sampler2DShadow uShadow;
+out vec4 fragColor;
+
+float sunlight(vec3 n) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float slope = 1.0 - max(dot(n, uSunDirection), 0.0);
+    float bias = 0.0008 + 0.0025 * slope;
+    vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            lit += texture(uShadow, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
+    return lit / 9.0;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, uSunDirection), 0.0);
+    float shadow = mix(1.0, sunlight(n), uShadowStrength);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 view = normalize(uEye - vWorld);
+    float rim = pow(1.0 - max(dot(n, view), 0.0), 3.0) * 0.12;
+    vec3 halfway = normalize(view + uSunDirection);
+    float specular = pow(max(dot(n, halfway), 0.0), 32.0) * 0.18 * shadow;
+    vec3 base = uColor.rgb;
+    vec3 color = base * (ambient + uSunColor * diffuse * shadow) + specular + rim * uAmbientSky;
+    color = mix(color, base * 1.4 + 0.15, uEmissive);
+    float d = length(uEye - vWorld) * uFogDensity;
+    float fog = 1.0 - exp(-d * d);
+    fragColor = vec4(mix(color, uFogColor, fog), uColor.w);
+}
+)";
+
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLight;
+void main() { gl_Position = uLight * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kDepthFragment = R"(
+void main() {}
+)";
+
+// The sky: one triangle over the whole screen; each pixel's view ray picks its colour.
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
+    float up = max(dir.y, 0.0);
+    vec3 sky = mix(uHorizon, uZenith, pow(up, 0.55));
+    // Below the horizon: the haze the fog fades into, a little darker.
+    if (dir.y < 0.0) sky = mix(uHorizon, uHorizon * 0.85, min(-dir.y * 4.0, 1.0));
+    float sun = max(dot(dir, uSunDirection), 0.0);
+    sky += uSunColor * (pow(sun, 900.0) * 1.5 + pow(sun, 12.0) * 0.18);
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSize;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vCorner;
+out vec4 vColor;
+out float vDistance;
+void main() {
+    vec4 eye = uView * vec4(aCentre, 1.0);
+    eye.xy += aCorner * aSize * 0.5;
+    vCorner = aCorner;
+    vColor = aColor;
+    vDistance = length(eye.xyz);
+    gl_Position = uProjection * eye;
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in float vDistance;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    if (r > 1.0) discard;
+    float soft = 1.0 - smoothstep(0.35, 1.0, r);
+    float d = vDistance * uFogDensity;
+    vec3 color = mix(vColor.rgb, uFogColor, 1.0 - exp(-d * d));
+    fragColor = vec4(color, vColor.w * soft);
+}
+)";
+
+glm::mat4 viewOf(const GameObject& object) {
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), object.position()) *
+                           glm::mat4_cast(object.rotation());
+    return glm::inverse(pose);
+}
+
+struct ParticleVertex {
+    glm::vec3 centre;
+    glm::vec2 corner;
+    glm::vec4 color;
+    float size;
+};
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() {
+    lit_ = std::make_unique<GlProgram>("lit", kLitVertex, kLitFragment);
+    depth_ = std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment);
+    sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment);
+    particle_ = std::make_unique<GlProgram>("particles", kParticleVertex, kParticleFragment);
+    atmosphere_.sunDirection = glm::normalize(atmosphere_.sunDirection);
+
+    for (std::size_t i = 0; i < meshes_.size(); ++i) {
+        const MeshData data = makeMesh(kMeshKinds[i]);
+        GpuMesh& m = meshes_[i];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        m.count = static_cast<GLsizei>(data.indices.size());
+    }
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, size)));
+    glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (GpuMesh& m : meshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteBuffers(1, &particleVbo_);
+    glDeleteVertexArrays(1, &particleVao_);
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& kind) const {
+    for (std::size_t i = 0; i < meshes_.size(); ++i)
+        if (kind == kMeshKinds[i]) return meshes_[i];
+    return meshes_[0];
+}
+
+void SceneRenderer::renderShadows(const SceneView& view, const glm::vec3& focus) {
+    // Snap the light's square to whole shadow texels so the shadows' edges do not crawl as
+    // the camera moves.
+    const glm::vec3 sun = atmosphere_.sunDirection;
+    const glm::mat4 lightView =
+        glm::lookAtLH(focus + sun * 120.0f, focus, std::fabs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
+    glm::vec4 origin = lightView * glm::vec4(focus, 1.0f);
+    const float texel = 2.0f * kShadowRadius / kShadowSize;
+    const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
+    const glm::mat4 lightProjection =
+        glm::orthoLH_NO(snapped.x - kShadowRadius, snapped.x + kShadowRadius,
+                        snapped.y - kShadowRadius, snapped.y + kShadowRadius, 1.0f, 300.0f);
+    lightViewProjection_ = lightProjection * lightView;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);  // planes and open shapes cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_->use();
+    depth_->set("uLight", lightViewProjection_);
+    for (const MeshDraw& d : view.opaque) {
+        const GpuMesh& m = mesh(d.renderer->mesh);
+        depth_->set("uModel", d.model);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::drawMeshes(const std::vector<MeshDraw>& draws, GlProgram& program,
+                               double realSeconds, bool translucent) {
+    for (const MeshDraw& d : draws) {
+        glm::vec4 color = d.renderer->color;
+        float emissive = 0.0f;
+        if (translucent && d.highlight) {
+            color.w = d.highlight->alphaAt(realSeconds);
+            emissive = 0.35f + 0.3f * color.w;
+        }
+        const GpuMesh& m = mesh(d.renderer->mesh);
+        program.set("uModel", d.model);
+        program.set("uColor", color);
+        program.set("uEmissive", emissive);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void SceneRenderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& eye) {
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    sky_->use();
+    sky_->set("uInverseViewProjection", glm::inverse(viewProjection));
+    sky_->set("uEye", eye);
+    sky_->set("uZenith", atmosphere_.skyZenith);
+    sky_->set("uHorizon", atmosphere_.skyHorizon);
+    sky_->set("uSunDirection", atmosphere_.sunDirection);
+    sky_->set("uSunColor", atmosphere_.sunColor);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void SceneRenderer::drawParticles(const ParticleField& field, const glm::mat4& view,
+                                  const glm::mat4& projection, const glm::vec3& eye) {
+    if (field.particles().empty()) return;
+    std::vector<ParticleVertex> vertices;
+    vertices.reserve(field.particles().size() * 6);
+    // Far ones first, so the soft edges blend over what is behind them.
+    std::vector<const Particle*> order;
+    for (const Particle& p : field.particles()) order.push_back(&p);
+    std::sort(order.begin(), order.end(), [&](const Particle* a, const Particle* b) {
+        return glm::dot(a->position - eye, a->position - eye) >
+               glm::dot(b->position - eye, b->position - eye);
+    });
+    static constexpr glm::vec2 kCorners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const Particle* p : order) {
+        glm::vec4 color = p->color;
+        // Fade in quickly, out slowly.
+        const float t = p->age / p->lifetime;
+        color.w *= std::min(t * 8.0f, 1.0f) * (1.0f - t);
+        for (const glm::vec2& c : kCorners) vertices.push_back({p->position, c, color, p->size});
+    }
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ParticleVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    particle_->use();
+    particle_->set("uView", view);
+    particle_->set("uProjection", projection);
+    particle_->set("uFogColor", atmosphere_.skyHorizon);
+    particle_->set("uFogDensity", atmosphere_.fogDensity);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, int width,
+                         int height, double realSeconds) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(atmosphere_.skyHorizon.x, atmosphere_.skyHorizon.y, atmosphere_.skyHorizon.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!view.camera) return;
+
+    const GameObject& eyeObject = view.camera->gameObject();
+    const glm::vec3 eye = eyeObject.position();
+    const glm::mat4 viewMatrix = viewOf(eyeObject);
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    const float fov = glm::radians(std::clamp(view.camera->fov, 5.0f, 170.0f));
+    const glm::mat4 projection = glm::perspectiveLH_NO(fov, aspect, 0.1f, 600.0f);
+    const glm::mat4 viewProjection = projection * viewMatrix;
+
+    // Shadows around where the camera looks, a little ahead of it.
+    const glm::vec3 focus = eye + eyeObject.forward() * 18.0f;
+    renderShadows(view, glm::vec3(focus.x, 0.0f, focus.z));
+    glViewport(0, 0, width, height);
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // left-handed world: outward faces are clockwise on screen
+    lit_->use();
+    lit_->set("uViewProjection", viewProjection);
+    lit_->set("uLight", lightViewProjection_);
+    lit_->set("uSunDirection", atmosphere_.sunDirection);
+    lit_->set("uSunColor", atmosphere_.sunColor);
+    lit_->set("uAmbientSky", atmosphere_.ambientSky);
+    lit_->set("uAmbientGround", atmosphere_.ambientGround);
+    lit_->set("uEye", eye);
+    lit_->set("uFogColor", atmosphere_.skyHorizon);
+    lit_->set("uFogDensity", atmosphere_.fogDensity);
+    lit_->set("uShadowStrength", 1.0f);
+    lit_->set("uShadow", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    // Planes are seen from both sides (a sign, a roof), the rest only from outside.
+    std::vector<MeshDraw> solid, open;
+    for (const MeshDraw& d : view.opaque) (d.renderer->mesh == "plane" ? open : solid).push_back(d);
+    drawMeshes(solid, *lit_, realSeconds, false);
+    glDisable(GL_CULL_FACE);
+    drawMeshes(open, *lit_, realSeconds, false);
+
+    drawSky(viewProjection, eye);
+
+    if (!view.translucent.empty()) {
+        std::vector<MeshDraw> sorted = view.translucent;
+        std::sort(sorted.begin(), sorted.end(), [&](const MeshDraw& a, const MeshDraw& b) {
+            const glm::vec3 pa(a.model[3]), pb(b.model[3]);
+            return glm::dot(pa - eye, pa - eye) > glm::dot(pb - eye, pb - eye);
+        });
+        lit_->use();
+        lit_->set("uShadowStrength", 0.0f);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        drawMeshes(sorted, *lit_, realSeconds, true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    drawParticles(particles, viewMatrix, projection, eye);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::drawMap(const SceneView& view, const GameObject& target, const UiRect& rect,
+                            int windowHeight, float metresAcross) {
+    const int x = static_cast<int>(rect.x), w = static_cast<int>(rect.width);
+    const int h = static_cast<int>(rect.height);
+    const int y = windowHeight - static_cast<int>(rect.y) - h;
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClearColor(0.36f, 0.42f, 0.33f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const glm::vec3 centre = target.position();
+    const glm::mat4 viewMatrix =
+        glm::lookAtLH(centre + glm::vec3(0, 150, 0), centre, glm::vec3(0, 0, 1));
+    const float half = metresAcross * 0.5f;
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    const glm::mat4 projection =
+        glm::orthoLH_NO(-half * aspect, half * aspect, -half, half, 1.0f, 400.0f);
+
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    lit_->use();
+    lit_->set("uViewProjection", projection * viewMatrix);
+    lit_->set("uLight", lightViewProjection_);
+    lit_->set("uSunDirection", glm::normalize(glm::vec3(0.2f, 1.0f, 0.3f)));
+    lit_->set("uSunColor", glm::vec3(0.8f));
+    lit_->set("uAmbientSky", glm::vec3(0.45f));
+    lit_->set("uAmbientGround", glm::vec3(0.3f));
+    lit_->set("uEye", centre + glm::vec3(0, 150, 0));
+    lit_->set("uFogColor", atmosphere_.skyHorizon);
+    lit_->set("uFogDensity", 0.0f);
+    lit_->set("uShadowStrength", 0.0f);
+    drawMeshes(view.opaque, *lit_, 0.0, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawMeshes(view.translucent, *lit_, 0.0, false);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace digsite

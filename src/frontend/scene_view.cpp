@@ -1,0 +1,48 @@
+#include "frontend/scene_view.h"
+
+#include "platform/engine.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/render/camera.h"
+#include "platform/services/animator.h"
+#include "platform/render/highlight.h"
+#include "platform/render/particle_emitter.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+
+namespace digsite {
+
+namespace {
+
+void visit(GameObject& object, SceneView& view, bool interface) {
+    if (!object.isActiveInHierarchy()) return;
+    interface = interface || object.getComponent<Canvas>();
+    for (const auto& c : object.components()) {
+        if (!c->isEnabled()) continue;
+        if (auto* a = dynamic_cast<Animator*>(c.get())) {
+            view.animators.push_back(a);
+        } else if (interface) {
+            continue;
+        } else if (auto* r = dynamic_cast<const Renderer*>(c.get())) {
+            MeshDraw d{object.localToWorld(), r, object.getComponent<Highlight>()};
+            if (d.highlight && !d.highlight->isEnabled()) d.highlight = nullptr;
+            (d.highlight || r->color.w < 0.999f ? view.translucent : view.opaque).push_back(d);
+        } else if (auto* cam = dynamic_cast<const Camera*>(c.get())) {
+            if (!view.camera || cam->depth > view.camera->depth) view.camera = cam;
+        } else if (auto* e = dynamic_cast<const ParticleEmitter*>(c.get())) {
+            view.emitters.push_back(e);
+        } else if (auto* v = dynamic_cast<const VehicleController*>(c.get())) {
+            view.vehicles.push_back(v);
+        }
+    }
+    for (GameObject* child : object.children()) visit(*child, view, interface);
+}
+
+}  // namespace
+
+SceneView gatherScene(Engine& engine) {
+    SceneView view;
+    for (GameObject* root : engine.roots()) visit(*root, view, false);
+    return view;
+}
+
+}  // namespace digsite

@@ -1,0 +1,42 @@
+#pragma once
+// What the frame shows of the 3D scene, gathered by one walk over the active objects before
+// drawing: the renderers (opaque and translucent apart), the camera that renders, the
+// particle emitters, the machines whose engines are heard and the animators. Meshes and
+// cameras under a Canvas are the interface's business and are left to it.
+
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+namespace digsite {
+
+class Animator;
+class Camera;
+class Engine;
+class GameObject;
+class Highlight;
+class ParticleEmitter;
+class Renderer;
+class VehicleController;
+
+struct MeshDraw {
+    glm::mat4 model{1.0f};
+    const Renderer* renderer = nullptr;
+    const Highlight* highlight = nullptr;  // pulsing marker, drawn translucent
+};
+
+struct SceneView {
+    std::vector<MeshDraw> opaque;
+    std::vector<MeshDraw> translucent;  // highlights and colours with alpha below 1
+    // The enabled camera with the highest depth (the first of equals in scene order); none
+    // draws the sky alone.
+    const Camera* camera = nullptr;
+    std::vector<const ParticleEmitter*> emitters;
+    std::vector<const VehicleController*> vehicles;
+    std::vector<Animator*> animators;  // interface ones included
+};
+
+SceneView gatherScene(Engine& engine);
+
+}  // namespace digsite
