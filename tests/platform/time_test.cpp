@@ -168,3 +168,40 @@ TEST(NextFrame, AlwaysWaitsForALaterFrame) {
 
 }  // namespace
 }  // namespace digsite::testing
+
+namespace digsite::testing {
+namespace {
+
+// A routine whose step switches its own object off: the step runs on to its next wait, and
+// the routine (and every other routine of the object) ends there.
+struct SelfSwitch : Behaviour {
+    DIGSITE_COMPONENT(SelfSwitch)
+public:
+    std::vector<std::string> trace;
+    Routine offAfter(double s) {
+        co_await seconds(s);
+        gameObject().setActive(false);
+        trace.push_back("after off");
+        co_await seconds(1);
+        trace.push_back("never");
+    }
+    Routine waiting() {
+        co_await seconds(5);
+        trace.push_back("never either");
+    }
+};
+
+TEST(StopFromInside, SwitchingTheOwnObjectOffEndsTheRunningRoutineAtItsNextWait) {
+    Engine engine;
+    auto& s = engine.createObject("S").addComponent<SelfSwitch>();
+    const RoutineId self = s.startRoutine(s.offAfter(0.1));
+    const RoutineId other = s.startRoutine(s.waiting());
+    for (int i = 0; i < 200; ++i) engine.runFrame(0.02f);
+    EXPECT_EQ(s.trace, (std::vector<std::string>{"after off"}));
+    EXPECT_FALSE(engine.scheduler().isRunning(self));
+    EXPECT_FALSE(engine.scheduler().isRunning(other));
+    EXPECT_EQ(engine.scheduler().routineCount(), 0u);
+}
+
+}  // namespace
+}  // namespace digsite::testing

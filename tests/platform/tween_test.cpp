@@ -125,3 +125,30 @@ TEST_F(Tweens, FrozenAtTimeScaleZero) {
 
 }  // namespace
 }  // namespace digsite::testing
+
+namespace digsite::testing {
+namespace {
+
+struct Starter : Behaviour {
+    DIGSITE_COMPONENT(Starter)
+public:
+    int* done = nullptr;
+    void go(GameObject& target) { moveLocal(target, {1, 0, 0}, 0.5f, [this] { ++*done; }); }
+};
+
+TEST(TweenOwner, ACompletionWhoseScriptIsGoneDoesNotRun) {
+    Engine engine;
+    GameObject& target = engine.createObject("Target");
+    GameObject& script = engine.createObject("Script");
+    int done = 0;
+    auto& starter = script.addComponent<Starter>();
+    starter.done = &done;
+    starter.go(target);
+    engine.destroy(script);
+    for (int i = 0; i < 40; ++i) engine.runFrame(0.02f);
+    EXPECT_EQ(target.localPosition(), glm::vec3(1, 0, 0)) << "the tween itself runs to its end";
+    EXPECT_EQ(done, 0);
+}
+
+}  // namespace
+}  // namespace digsite::testing

@@ -47,8 +47,16 @@ bool Scheduler::startChild(Routine routine, RoutineId parent) {
     ++it->second.serial;
     it->second.parked = false;
     auto child = routines_.find(id);
-    child->second.frame.resume();
-    if (child->second.frame.done()) {
+    Routine::Handle childFrame = child->second.frame;
+    child->second.resuming = true;
+    childFrame.resume();
+    child = routines_.find(id);
+    child->second.resuming = false;
+    if (child->second.stopped) {
+        finish(id);
+        return true;  // stopped with its object; the parent stopped too
+    }
+    if (childFrame.done()) {
         std::exception_ptr error = child->second.frame.promise().error;
         child->second.parent = 0;
         finish(id);
@@ -63,12 +71,17 @@ void Scheduler::step(RoutineId id) {
     if (it == routines_.end()) return;
     Routine::Handle frame = it->second.frame;
     const Component* owner = static_cast<const Component*>(HandleTable::lookup(it->second.owner));
+    it->second.resuming = true;
     const bool ok = engine_.guarded(owner, "routine", [&] {
         frame.resume();
         if (frame.done() && frame.promise().error) std::rethrow_exception(frame.promise().error);
     });
     auto after = routines_.find(id);
-    if (after == routines_.end()) return;  // stopped from inside its own step
+    after->second.resuming = false;
+    if (after->second.stopped) {  // stopped from inside its own step
+        finish(id);
+        return;
+    }
     if (!ok || frame.done()) {
         if (!ok) after->second.parent = 0;  // an error ends the whole chain
         finish(id);
@@ -78,6 +91,10 @@ void Scheduler::step(RoutineId id) {
 void Scheduler::finish(RoutineId id) {
     auto it = routines_.find(id);
     if (it == routines_.end()) return;
+    if (it->second.resuming) {
+        it->second.stopped = true;
+        return;
+    }
     const RoutineId parent = it->second.parent;
     const Handle owner = it->second.owner;
     it->second.frame.destroy();

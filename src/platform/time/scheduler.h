@@ -73,6 +73,10 @@ private:
         RoutineId parent = 0;
         std::uint32_t serial = 0;  // bumps on every wait
         bool parked = false;
+        // Being resumed now: a stop from inside its own step (the routine deactivates or
+        // destroys its object) only marks it, and the frame is destroyed once it suspends.
+        bool resuming = false;
+        bool stopped = false;
     };
     struct Call {
         Handle owner;

@@ -137,7 +137,10 @@ void Tweener::advance(float deltaSeconds) {
         if (finished.options.onComplete) {
             const auto* owner =
                 static_cast<const Component*>(HandleTable::lookup(finished.options.owner));
-            engine_.guarded(owner, "tween completion", finished.options.onComplete);
+            // The action belongs to the script that started the tween; with that script gone
+            // it has nothing left to act for (and would reach freed memory).
+            const bool ownerGone = finished.options.owner.index != 0 && !owner;
+            if (!ownerGone) engine_.guarded(owner, "tween completion", finished.options.onComplete);
         }
         if (finished.done) finished.done->fire();
     }
