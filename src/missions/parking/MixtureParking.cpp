@@ -42,10 +42,7 @@ void MixtureParking::OnTriggerEnter(Collider& other) {
         &park(gameObject(), body, ParkOrder::FreezeThenPlace, markerPoseAsLocal(gameObject()));
     Particles->setActive(true);
     Gravel = &childAt(gameObject(), 0, "gravel heap");
-    // The pour's end reads this marker's fields; a heap that content has moved away from the
-    // marker could outlive it, hence the check.
-    scaleLocal(*Gravel, kPouredHeap, kPourSeconds,
-               whileScriptLives(*this, [this, truck] { pourDone(truck); }));
+    scaleLocal(*Gravel, kPouredHeap, kPourSeconds, [this, truck] { pourDone(truck); });
 }
 
 void MixtureParking::pourDone(const Ref<GameObject>& truck) {

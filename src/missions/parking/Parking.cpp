@@ -78,8 +78,7 @@ void Parking::BulNextTask() {
     if (currentLevel() == 2) levelTwoArmMotion();
 }
 
-// Each motion starts when the one before it has ended. The tweened joints are not the
-// marker's own objects, so each step first checks that the marker is still there.
+// Each motion starts when the one before it has ended.
 void Parking::levelOneArmMotion() {
     slidePiston(kLevelOnePiston, kLevelOneHand);
 }
@@ -88,17 +87,15 @@ void Parking::levelTwoArmMotion() {
     const glm::vec3 pivotNow = pivot->localEulerAngles();
     log().info("XPos" + formatNumber(pivotNow.x));
     rotateLocal(*pivot, {kLevelTwoPivotX, pivotNow.y, pivotNow.z}, kArmStepSeconds,
-                whileScriptLives(*this, [this] { slidePiston(kLevelTwoPiston, kLevelTwoHand); }));
+                [this] { slidePiston(kLevelTwoPiston, kLevelTwoHand); });
 }
 
 void Parking::slidePiston(const glm::vec3& pistonTo, const glm::vec3& handTo) {
-    moveLocal(*piston, pistonTo, kArmStepSeconds,
-              whileScriptLives(*this, [this, handTo] { turnHand(handTo); }));
+    moveLocal(*piston, pistonTo, kArmStepSeconds, [this, handTo] { turnHand(handTo); });
 }
 
 void Parking::turnHand(const glm::vec3& handTo) {
-    rotateLocal(*hand, handTo, kArmStepSeconds,
-                whileScriptLives(*this, [this] { WorkBtn->setActive(true); }));
+    rotateLocal(*hand, handTo, kArmStepSeconds, [this] { WorkBtn->setActive(true); });
 }
 
 }  // namespace digsite

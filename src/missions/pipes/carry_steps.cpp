@@ -41,15 +41,4 @@ TweenId attach(Behaviour& script, GameObject& load, GameObject& carrier, const g
     return tweenPose(script, load, position, rotation, seconds, std::move(onComplete));
 }
 
-std::function<void()> whileScriptLives(Behaviour& script, std::function<void()> step) {
-    const std::string type(script.typeName());
-    const std::string where = script.gameObject().path();
-    return [self = Ref<Behaviour>(script), step = std::move(step), type, where] {
-        if (!self)
-            throw std::runtime_error(type + " on " + where +
-                                     " was destroyed before its motion ended");
-        step();
-    };
-}
-
 }  // namespace digsite::missions

@@ -34,7 +34,7 @@ T& carried(const GameObject& object) {
 }
 
 // Child `index` of object; throws naming the object, the index and the child's role
-// ("Game/Hydrant has no child 0 (its cap)").
+// ("Game/Place has no child 0 (its highlight)").
 GameObject& childAt(const GameObject& object, int index, std::string_view role);
 
 // The parent of object; throws naming the object and the parent's role when it is a root.
@@ -55,11 +55,6 @@ TweenId tweenPose(Behaviour& script, GameObject& load, const glm::vec3& position
 // Attach: re-parents load under carrier keeping its world pose, then tweenPose.
 TweenId attach(Behaviour& script, GameObject& load, GameObject& carrier, const glm::vec3& position,
                const glm::vec3& rotation, float seconds, std::function<void()> onComplete = {});
-
-// A completion action for a tween of an object that is not the script's own: the engine
-// runs completions as long as the tweened object lives, so a step that reads the script's
-// fields first checks that the script is still there (an ERROR line when it is not).
-std::function<void()> whileScriptLives(Behaviour& script, std::function<void()> step);
 
 }  // namespace missions
 }  // namespace digsite

@@ -270,14 +270,16 @@ TEST_F(BulldozerMarker, OtherLevelsOnlySwapTheCameras) {
     EXPECT_TRUE(atRotation(*pivot, {12.5f, 40, 15}));
 }
 
-// The marker is destroyed while its arm motion runs: the next step is one ERROR line, not a
-// use of the destroyed script.
-TEST_F(BulldozerMarker, MotionOutlivingItsMarkerIsOneError) {
+// The marker is destroyed while its arm motion runs: the running step ends on its target and
+// the chain stops there, without an error.
+TEST_F(BulldozerMarker, MotionOutlivingItsMarkerStopsAfterTheRunningStep) {
     build(1);
     engine.destroy(*spot);
     seconds(2.5f);
-    EXPECT_EQ(errors().size(), 1u);
-    EXPECT_FALSE(script->WorkBtn->isActive());
+    expectNear(piston->localPosition(), {0, -0.82f, 0});
+    EXPECT_TRUE(atRotation(*hand, {0, 0, 0}));
+    EXPECT_FALSE(root.find("WorkBtn")->isActive());
+    EXPECT_TRUE(errors().empty());
 }
 
 // ---- Level4Parking, Lev8Parking: where the loader ends up ----

@@ -215,6 +215,8 @@ protected:
         pickerCam = &object("PickerCam");
         animCam = &object("AnimCam", false);
         street = &object("Street");
+        street->setLocalPosition({50, 0, 0});
+        street->setLocalEulerAngles({0, 90, 0});
         place = &marker("Place", "PipePlace", street);
         pipe = &body("Pipe");
         script = &addScript<LoaderPipe>(*pipe);
