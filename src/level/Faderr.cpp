@@ -12,8 +12,7 @@ namespace digsite {
 namespace {
 
 Animator& animatorOf(const GameObject& object) {
-    Animator* animator = object.getComponent<Animator>();
-    if (!animator) throw std::runtime_error(object.path() + " carries no Animator");
+    Animator* animator = &object.requireComponent<Animator>();
     return *animator;
 }
 

@@ -1,4 +1,5 @@
 #include "level/LevelStartingMechanism.h"
+#include "game/carried.h"
 
 #include <stdexcept>
 #include <string>
@@ -17,14 +18,6 @@
 namespace digsite {
 
 namespace {
-
-template <class T>
-T& carried(const GameObject& object) {
-    T* component = object.getComponent<T>();
-    if (!component)
-        throw std::runtime_error(object.path() + " carries no " + std::string(T::kTypeName));
-    return *component;
-}
 
 void place(GameObject& object, const glm::vec3& localPosition, const glm::vec3& localDegrees) {
     object.setLocalPosition(localPosition);
@@ -153,11 +146,7 @@ void LevelStartingMechanism::Start() {
 }
 
 void LevelStartingMechanism::Map(Ref<GameObject> target) {
-    Minimap& overlay = carried<Minimap>(*map);
-    GameObject& followed = *target;
-    engine().services().minimap->follow(followed);
-    // The service moves the overlays on screen; this one follows even while hidden.
-    overlay.target = &followed;
+    map->requireComponent<Minimap>().follow(*target);
 }
 
 void LevelStartingMechanism::switchOnDriverInput(GameObject& machine) {

@@ -1,4 +1,5 @@
 #include "level/RunTimeInst.h"
+#include "game/carried.h"
 
 #include <stdexcept>
 
@@ -16,14 +17,6 @@ GameObject& labelObject(const GameObject& popup) {
     if (!child)
         throw std::runtime_error("the popup " + popup.path() + " has no child 0 (its label)");
     return *child;
-}
-
-template <class T>
-T& carried(const GameObject& object) {
-    T* component = object.getComponent<T>();
-    if (!component)
-        throw std::runtime_error(object.path() + " carries no " + std::string(T::kTypeName));
-    return *component;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "level/levelstrt.h"
+#include "game/carried.h"
 
 #include <stdexcept>
 #include <string>
@@ -13,14 +14,6 @@
 namespace digsite {
 
 namespace {
-
-template <class T>
-T& carried(const GameObject& object) {
-    T* component = object.getComponent<T>();
-    if (!component)
-        throw std::runtime_error(object.path() + " carries no " + std::string(T::kTypeName));
-    return *component;
-}
 
 VehicleController& vehicle(const Ref<GameObject>& machine) {
     return carried<VehicleController>(*machine);
@@ -127,11 +120,7 @@ void levelstrt::Start() {
 }
 
 void levelstrt::Map(Ref<GameObject> target) {
-    Minimap& overlay = carried<Minimap>(*map);
-    GameObject& followed = *target;
-    engine().services().minimap->follow(followed);
-    // The service moves the overlays on screen; this one follows even while hidden.
-    overlay.target = &followed;
+    map->requireComponent<Minimap>().follow(*target);
 }
 
 }  // namespace digsite

@@ -15,13 +15,7 @@ void maptarget::describe(TypeBuilder<maptarget>& type) {
 }
 
 void maptarget::Map(Ref<GameObject> target) {
-    GameObject& mapObject = *map;
-    Minimap* overlay = mapObject.getComponent<Minimap>();
-    if (!overlay) throw std::runtime_error(mapObject.path() + " carries no Minimap");
-    GameObject& followed = *target;
-    engine().services().minimap->follow(followed);
-    // The service moves the overlays on screen; this one follows even while hidden.
-    overlay->target = &followed;
+    map->requireComponent<Minimap>().follow(*target);
 }
 
 }  // namespace digsite

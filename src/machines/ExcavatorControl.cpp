@@ -55,8 +55,7 @@ void ExcavatorControl::FixedUpdate() {
 
 Routine ExcavatorControl::EnableCollider() {
     co_await seconds(5);
-    auto* collider = hand->getComponent<BoxCollider>();
-    if (!collider) throw std::runtime_error(hand->path() + " carries no BoxCollider");
+    auto* collider = &hand->requireComponent<BoxCollider>();
     collider->setEnabled(true);
 }
 

@@ -14,6 +14,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/carried.h"
 #include "platform/scene/game_object.h"
 #include "platform/tween/tweener.h"
 
@@ -40,15 +41,6 @@ constexpr int kPileChild = 0;
 // Child `index` of parent; throws naming the object, the index and what the child is for
 // ("Game/Excavator/Bucket has no child 1 (its dust effect)").
 GameObject& childAt(const GameObject& parent, int index, std::string_view role);
-
-// The component T on object; throws naming both when it has none.
-template <class T>
-T& carried(const GameObject& object) {
-    T* component = object.getComponent<T>();
-    if (!component)
-        throw std::runtime_error(object.path() + " carries no " + std::string(T::kTypeName));
-    return *component;
-}
 
 // The level being played, read afresh from the progress store.
 int currentLevel();

@@ -45,8 +45,7 @@ void endpoint2::Update() {
 void endpoint2::completeLevel() {
     GameManager::Instance()->LevelComplete();
     GameObject& driller = *excavatordriller;
-    auto* body = driller.getComponent<Rigidbody>();
-    if (!body) throw std::runtime_error(driller.path() + " carries no Rigidbody");
+    auto* body = &driller.requireComponent<Rigidbody>();
     body->setConstraints(RigidbodyConstraints::FreezeAll);
 }
 

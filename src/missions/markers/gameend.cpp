@@ -42,8 +42,7 @@ void gameend::Update() {
 void gameend::completeLevel() {
     GameManager::Instance()->LevelComplete();
     GameObject& driller = *excavatordriller;
-    auto* body = driller.getComponent<Rigidbody>();
-    if (!body) throw std::runtime_error(driller.path() + " carries no Rigidbody");
+    auto* body = &driller.requireComponent<Rigidbody>();
     body->setConstraints(RigidbodyConstraints::FreezeAll);
 }
 

@@ -20,9 +20,7 @@ void openclosegate::OnTriggerExit(Collider& other) {
 }
 
 Animator& openclosegate::animator() const {
-    auto* found = gameObject().getComponent<Animator>();
-    if (!found) throw std::runtime_error(gameObject().path() + " carries no Animator");
-    return *found;
+    return gameObject().requireComponent<Animator>();
 }
 
 }  // namespace digsite

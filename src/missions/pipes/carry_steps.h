@@ -15,6 +15,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/carried.h"
 #include "platform/scene/game_object.h"
 #include "platform/tween/tweener.h"
 
@@ -23,15 +24,6 @@ namespace digsite {
 class Behaviour;
 
 namespace missions {
-
-// The component T on object itself; throws naming both when it has none.
-template <class T>
-T& carried(const GameObject& object) {
-    T* component = object.getComponent<T>();
-    if (!component)
-        throw std::runtime_error(object.path() + " carries no " + std::string(T::kTypeName));
-    return *component;
-}
 
 // Child `index` of object; throws naming the object, the index and the child's role
 // ("Game/Place has no child 0 (its highlight)").

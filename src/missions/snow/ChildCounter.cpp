@@ -26,8 +26,7 @@ Routine ChildCounter::CompleteMylevel() {
     AnimCam->setActive(true);
     RollerCam->setActive(false);
     GameObject& roller = *Roller;
-    auto* vehicle = roller.getComponent<VehicleController>();
-    if (!vehicle) throw std::runtime_error(roller.path() + " carries no VehicleController");
+    auto* vehicle = &roller.requireComponent<VehicleController>();
     vehicle->setCanControl(false);
     co_await seconds(4);
     destroy(gameObject());

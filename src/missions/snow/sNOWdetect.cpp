@@ -92,8 +92,7 @@ void sNOWdetect::scoopOrDump(GameObject& body, Ref<GameObject>& firstPile,
 void sNOWdetect::dumpOnto(GameObject& dumpPlace, Ref<GameObject>& pile, GameObject& inScoop) {
     scaleLocal(*pile, glm::vec3(1.0f), 2.0f);
     scaleLocal(inScoop, glm::vec3(0.0f), 2.0f);
-    auto* volume = dumpPlace.getComponent<BoxCollider>();
-    if (!volume) throw std::runtime_error(dumpPlace.path() + " carries no BoxCollider");
+    auto* volume = &dumpPlace.requireComponent<BoxCollider>();
     // Off for good, so this dump place never counts a second entry.
     volume->setEnabled(false);
     a = glm::vec3(0.0f);

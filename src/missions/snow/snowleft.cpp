@@ -15,8 +15,7 @@ namespace {
 // that has arrived round its path again, and the cars are switched on every frame.
 void switchOn(const Ref<GameObject>& car) {
     GameObject& object = *car;
-    auto* follower = object.getComponent<WaypointFollower>();
-    if (!follower) throw std::runtime_error(object.path() + " carries no WaypointFollower");
+    auto* follower = &object.requireComponent<WaypointFollower>();
     if (!follower->isEnabled()) follower->enable();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,10 @@ public:
     std::vector<T*> getComponents() const;
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;
+    // The component T on this object; throws naming the object and the type when it has none,
+    // which the guarded call turns into one ERROR line ("Game/Gate carries no Animator").
+    template <class T>
+    T& requireComponent() const;
     Component& addComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -155,6 +160,12 @@ T* GameObject::getComponent() const {
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
+}
+
+template <class T>
+T& GameObject::requireComponent() const {
+    if (T* component = getComponent<T>()) return *component;
+    throw std::runtime_error(path() + " carries no " + std::string(T::kTypeName));
 }
 
 template <class T>

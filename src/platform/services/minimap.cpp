@@ -23,4 +23,9 @@ void MinimapMarker::OnDisable() {
     if (MinimapService* map = engine().services().minimap.get()) map->unregisterMarker(*this);
 }
 
+void Minimap::follow(GameObject& followed) {
+    engine().services().minimap->follow(followed);
+    target = &followed;
+}
+
 }  // namespace digsite

@@ -16,6 +16,10 @@ class Minimap final : public Component {
 public:
     Ref<GameObject> target;
 
+    // Points the minimap at target through the service (journaled as "minimap.target PATH")
+    // and keeps it as this overlay's target, so it follows even while hidden.
+    void follow(GameObject& followed);
+
     void OnEnable() override;
     void OnDisable() override;
 };
