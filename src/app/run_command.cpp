@@ -9,6 +9,7 @@
 #include "app/scenario_runner.h"
 #include "core/Preferences.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/button.h"
 
 #ifdef DIGSITE_HAS_FRONTEND
 #include "frontend/frontend.h"
@@ -28,6 +29,7 @@ std::filesystem::path contentOrDefault(const std::string& dir) {
 constexpr const char* kGameScene = "Game";
 constexpr const char* kYardRoot = "TestYard";
 constexpr const char* kLevelsRoot = "Levels";
+constexpr const char* kBriefingClose = "HUD/pnBriefing/Close";
 
 bool parseLevel(const std::string& text, int& level) {
     if (text.empty() || text.size() > 4) return false;
@@ -69,6 +71,10 @@ bool startAt(App& app, const StartPoint& start, std::string& error) {
     }
     if (GameObject* levels = engine.findPath(kLevelsRoot)) levels->setActive(false);
     yardRoot->setActive(true);
+    // The yard has no mission to brief: its briefing (level 1's) is closed at once, which
+    // also lets the game's time run.
+    if (GameObject* close = engine.findPath(kBriefingClose))
+        if (auto* button = close->getComponent<Button>()) button->click();
     return true;
 }
 
@@ -105,21 +111,24 @@ PlayCommand::PlayCommand(CLI::App& parser)
     command_->add_option("--store", storeFile_,
                          "key-value store file (default: the user's data folder)");
     command_->add_option("--scene", start_.scene, "start in this scene instead of the first");
-    command_->add_option("--level", start_.level,
-                         "play this level of the game scene (1 .. N), or \"yard\" for the test yard");
+    command_->add_option(
+        "--level", start_.level,
+        "play this level of the game scene (1 .. N), or \"yard\" for the test yard");
     command_->add_flag("--headless", headless_, "play without a window, writing the log to stdout");
-    command_->add_option("--dt", frameSeconds_,
-                         "headless: real frame time in seconds (default 1/60)")
+    command_
+        ->add_option("--dt", frameSeconds_, "headless: real frame time in seconds (default 1/60)")
         ->check(CLI::Range(1e-6, 10.0));
-    command_->add_option("--frames", frames_,
-                         "stop after this many frames (default: headless 3600, windowed none)")
+    command_
+        ->add_option("--frames", frames_,
+                     "stop after this many frames (default: headless 3600, windowed none)")
         ->check(CLI::PositiveNumber);
     CLI::Option* windowed = command_->add_flag("--windowed", windowed_, "in a window");
     command_->add_flag("--fullscreen", fullscreen_, "on the whole screen")->excludes(windowed);
-    CLI::Option* shot = command_->add_option(
-        "--screenshot", screenshot_, "save the frame drawn after --after seconds as a PNG, then quit");
-    command_->add_option("--after", afterSeconds_,
-                         "seconds of play before the screenshot (default 2)")
+    CLI::Option* shot =
+        command_->add_option("--screenshot", screenshot_,
+                             "save the frame drawn after --after seconds as a PNG, then quit");
+    command_
+        ->add_option("--after", afterSeconds_, "seconds of play before the screenshot (default 2)")
         ->check(CLI::Range(0.0, 3600.0))
         ->needs(shot);
 }
@@ -195,7 +204,8 @@ int PlayCommand::playWindowed(App& app) const {
     } else {
         std::error_code ec;
         // A template for the player to edit; a damaged file is left for them to mend.
-        if (!std::filesystem::exists(settingsFile, ec)) saveSettings(settingsFile, settings.settings);
+        if (!std::filesystem::exists(settingsFile, ec))
+            saveSettings(settingsFile, settings.settings);
     }
     options.settings = settings.settings;
     if (windowed_) options.settings.fullscreen = false;
@@ -217,8 +227,20 @@ int PlayCommand::playWindowed(App& app) const {
         }
         bool saved = true;
         if (frames_ > 0) {
-            for (long frame = 1; frame < frames_; ++frame)
+            // A counted run steps at 1/60 s, as a headless one does, so it is repeatable;
+            // a screenshot is of its last frame.
+            for (long frame = 1; frame < frames_; ++frame) {
+                if (frame + 1 == frames_ && !screenshot_.empty()) frontend.captureNextFrame();
                 if (!frontend.frame(1.0f / 60.0f)) break;
+            }
+            if (!screenshot_.empty()) {
+                try {
+                    savePng(frontend.capturedFrame(), screenshot_);
+                } catch (const std::exception& e) {
+                    std::cerr << e.what() << "\n";
+                    saved = false;
+                }
+            }
         } else if (!screenshot_.empty()) {
             saved = frontend.run(std::filesystem::path(screenshot_), afterSeconds_);
         } else {

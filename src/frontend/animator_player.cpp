@@ -106,8 +106,9 @@ AnimationController parseAnimationController(const std::string& text) {
                     if (!value.is_string()) fail(f, "a state name");
                     state.then = value.get<std::string>();
                 } else {
-                    fail(f, "no key \"" + field +
-                                "\" here (seconds, target, position, rotation, scale, alpha, then)");
+                    fail(f,
+                         "no key \"" + field +
+                             "\" here (seconds, target, position, rotation, scale, alpha, then)");
                 }
             }
             c.states[name] = state;
@@ -132,7 +133,8 @@ const AnimationController* AnimatorPlayer::controller(const std::string& name) {
         const std::filesystem::path file = contentDir_ / "animations" / (name + ".json");
         std::ifstream in(file);
         if (!in) {
-            engine_.log().warning("animation controller \"" + name + "\": no file " + file.string());
+            engine_.log().warning("animation controller \"" + name + "\": no file " +
+                                  file.string());
         } else {
             std::stringstream text;
             text << in.rdbuf();
@@ -155,8 +157,9 @@ void AnimatorPlayer::begin(Animator& animator, Playing& p, const std::string& st
     GameObject* target = it->second.target.empty() ? &animator.gameObject()
                                                    : animator.gameObject().find(it->second.target);
     if (!target) {
-        engine_.log().warning("animation state \"" + state + "\" of " + animator.gameObject().path() +
-                              ": no object \"" + it->second.target + "\" below it");
+        engine_.log().warning("animation state \"" + state + "\" of " +
+                              animator.gameObject().path() + ": no object \"" + it->second.target +
+                              "\" below it");
         return;
     }
     p.state = state;
@@ -171,7 +174,8 @@ void AnimatorPlayer::advance(Animator& animator, Playing& p, float dt) {
     const AnimationController* c = controller(animator.controller);
     if (!c || p.state.empty()) return;
     const AnimationState& s = c->states.at(p.state);
-    GameObject* target = s.target.empty() ? &animator.gameObject() : animator.gameObject().find(s.target);
+    GameObject* target =
+        s.target.empty() ? &animator.gameObject() : animator.gameObject().find(s.target);
     if (!target) {
         p.state.clear();
         return;
@@ -201,7 +205,8 @@ void AnimatorPlayer::update(const std::vector<Animator*>& animators, float realS
         if (call.compare(0, kTrigger.size(), kTrigger) != 0) continue;
         const std::size_t space = call.rfind(' ');
         if (space <= kTrigger.size()) continue;
-        triggered.emplace(call.substr(kTrigger.size(), space - kTrigger.size()), call.substr(space + 1));
+        triggered.emplace(call.substr(kTrigger.size(), space - kTrigger.size()),
+                          call.substr(space + 1));
     }
     journalSeen_ = calls.size();
 
@@ -221,7 +226,8 @@ void AnimatorPlayer::update(const std::vector<Animator*>& animators, float realS
         }
         auto [from, to] = triggered.equal_range(a->gameObject().path());
         for (auto it = from; it != to; ++it)
-            if (auto t = c->triggers.find(it->second); t != c->triggers.end()) begin(*a, p, t->second);
+            if (auto t = c->triggers.find(it->second); t != c->triggers.end())
+                begin(*a, p, t->second);
         p.lastState = current;
         p.seen = true;
         advance(*a, p, realSeconds);

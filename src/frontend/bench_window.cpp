@@ -12,14 +12,14 @@
 #include "app/run_command.h"
 #include "frontend/frontend.h"
 #include "platform/engine.h"
-#include "platform/ui/button.h"
 
 namespace digsite {
 
 int runBenchWindow(int frames) {
     if (!displayAvailable()) {
-        std::cerr << "bench window: no display (run it as: xvfb-run -a -s \"-screen 0 1280x720x24\" "
-                     "digsite bench window)\n";
+        std::cerr
+            << "bench window: no display (run it as: xvfb-run -a -s \"-screen 0 1280x720x24\" "
+               "digsite bench window)\n";
         return 3;
     }
     // A store of its own, so the bench neither reads nor changes the player's progress.
@@ -44,10 +44,6 @@ int runBenchWindow(int frames) {
             std::cerr << "bench window: " << error << "\n";
             status = 2;
         } else {
-            Engine& engine = app.engine();
-            // The briefing holds the game; the bench plays.
-            if (GameObject* close = engine.findPath("HUD/pnBriefing/Close"))
-                if (auto* button = close->getComponent<Button>()) button->click();
             frontend.holdAxis("Vertical", 1.0f);
             frontend.holdAxis("Horizontal", 0.6f);
             std::vector<FrameTimes> times;
@@ -75,11 +71,11 @@ int runBenchWindow(int frames) {
                 std::sort(total.begin(), total.end());
                 const double median = total[total.size() / 2];
                 const double p99 = total[std::min(total.size() - 1, total.size() * 99 / 100)];
-                std::printf("test yard %dx%d, %d frames: median %.2f ms, p99 %.2f ms; "
-                            "scripts %.1f%%, physics %.1f%%, rendering %.1f%%\n",
-                            frontend.window().width(), frontend.window().height(), frames,
-                            median * 1000, p99 * 1000, 100 * scripts / sum, 100 * physics / sum,
-                            100 * render / sum);
+                std::printf(
+                    "test yard %dx%d, %d frames: median %.2f ms, p99 %.2f ms; "
+                    "scripts %.1f%%, physics %.1f%%, rendering %.1f%%\n",
+                    frontend.window().width(), frontend.window().height(), frames, median * 1000,
+                    p99 * 1000, 100 * scripts / sum, 100 * physics / sum, 100 * render / sum);
             }
         }
         app.quit();

@@ -88,7 +88,8 @@ std::vector<std::pair<std::string, float>> Controls::axes(
             float stick = devices.padAxis(a.padAxis);
             if (a.padFlipped) stick = -stick;
             if (std::fabs(stick) < kStickDeadZone) stick = 0.0f;
-            if (a.snap && stick != 0.0f) stick = std::fabs(stick) >= 0.5f ? std::copysign(1.0f, stick) : 0.0f;
+            if (a.snap && stick != 0.0f)
+                stick = std::fabs(stick) >= 0.5f ? std::copysign(1.0f, stick) : 0.0f;
             v += stick;
         }
         out.emplace_back(a.name, std::clamp(v, -1.0f, 1.0f));

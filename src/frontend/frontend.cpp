@@ -53,8 +53,8 @@ Frontend::Frontend(App& app, FrontendOptions options)
     interface_ = std::make_unique<UiRenderer>(options_.contentDir, engine.log());
     animators_ = std::make_unique<AnimatorPlayer>(engine, options_.contentDir);
 
-    WindowedServices services = makeWindowedServices(engine, options_.services,
-                                                     options_.contentDir, options_.settings.volume);
+    WindowedServices services = makeWindowedServices(engine, options_.services, options_.contentDir,
+                                                     options_.settings.volume);
     audio_ = services.audio;
     engine.setServices(std::move(services.services));
     auto physics = std::make_unique<TimedPhysics>(std::make_unique<BulletWorld>(engine));
@@ -148,7 +148,8 @@ void Frontend::handle(const SDL_Event& e) {
             if (e.key.repeat) break;
             if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
                 const bool full = SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_FULLSCREEN;
-                SDL_SetWindowFullscreen(window_->handle(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                SDL_SetWindowFullscreen(window_->handle(),
+                                        full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 break;
             }
             if (auto action = controls_.actionForKey(e.key.keysym.scancode)) runAction(*action);
@@ -157,7 +158,8 @@ void Frontend::handle(const SDL_Event& e) {
             if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+            if (pad_ &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
                 SDL_GameControllerClose(pad_);
                 pad_ = nullptr;
             }
@@ -189,9 +191,10 @@ void Frontend::drawMinimaps(const SceneView& view) {
         }
         const float frame = 5.0f * scale;
         interface_->begin(w, h);
-        interface_->drawSprite("panel", {rect.x - frame, rect.y - frame, rect.width + 2 * frame,
-                                         rect.height + 2 * frame},
-                               {0.12f, 0.14f, 0.18f, 0.92f});
+        interface_->drawSprite(
+            "panel",
+            {rect.x - frame, rect.y - frame, rect.width + 2 * frame, rect.height + 2 * frame},
+            {0.12f, 0.14f, 0.18f, 0.92f});
         interface_->endFrame();
         scene_->drawMap(view, *target, rect, h, kMapMetres);
 
@@ -293,7 +296,8 @@ bool Frontend::run(const std::optional<std::filesystem::path>& screenshot, doubl
         float dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
         last = now;
         dt = std::clamp(dt, 0.0f, options_.maxFrameSeconds);
-        const bool due = screenshot && std::chrono::duration<double>(now - begun).count() >= afterSeconds;
+        const bool due =
+            screenshot && std::chrono::duration<double>(now - begun).count() >= afterSeconds;
         if (due) captureNextFrame();
         if (!frame(dt)) return true;
         if (due) {

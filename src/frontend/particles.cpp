@@ -48,9 +48,9 @@ void ParticleField::advance(const std::vector<const ParticleEmitter*>& emitters,
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (particles_.size() > kMaxParticles)
-        particles_.erase(particles_.begin(),
-                         particles_.begin() +
-                             static_cast<std::ptrdiff_t>(particles_.size() - kMaxParticles));
+        particles_.erase(
+            particles_.begin(),
+            particles_.begin() + static_cast<std::ptrdiff_t>(particles_.size() - kMaxParticles));
 }
 
 void ParticleField::emit(const ParticleEmitter& e, const glm::vec3& origin) {

@@ -29,7 +29,7 @@ struct Particle {
     float size = 0.0f;
     float age = 0.0f;
     float lifetime = 1.0f;
-    float growth = 0.0f;  // metres of size gained per second
+    float growth = 0.0f;   // metres of size gained per second
     float gravity = 0.0f;  // m/s^2 downwards
 };
 

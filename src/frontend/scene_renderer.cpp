@@ -170,8 +170,8 @@ void main() {
 )";
 
 glm::mat4 viewOf(const GameObject& object) {
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), object.position()) *
-                           glm::mat4_cast(object.rotation());
+    const glm::mat4 pose =
+        glm::translate(glm::mat4(1.0f), object.position()) * glm::mat4_cast(object.rotation());
     return glm::inverse(pose);
 }
 
@@ -274,7 +274,8 @@ void SceneRenderer::renderShadows(const SceneView& view, const glm::vec3& focus)
     // the camera moves.
     const glm::vec3 sun = atmosphere_.sunDirection;
     const glm::mat4 lightView =
-        glm::lookAtLH(focus + sun * 120.0f, focus, std::fabs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
+        glm::lookAtLH(focus + sun * 120.0f, focus,
+                      std::fabs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
     glm::vec4 origin = lightView * glm::vec4(focus, 1.0f);
     const float texel = 2.0f * kShadowRadius / kShadowSize;
     const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;

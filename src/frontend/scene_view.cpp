@@ -3,10 +3,10 @@
 #include "platform/engine.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/render/camera.h"
-#include "platform/services/animator.h"
 #include "platform/render/highlight.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/renderer.h"
+#include "platform/services/animator.h"
 #include "platform/ui/canvas.h"
 
 namespace digsite {

@@ -31,8 +31,8 @@ void onlyKeys(const Json& object, const std::string& pointer,
     }
 }
 
-std::vector<std::string> names(const Json& json, const std::string& pointer, bool (*valid)(const std::string&),
-                               const char* what) {
+std::vector<std::string> names(const Json& json, const std::string& pointer,
+                               bool (*valid)(const std::string&), const char* what) {
     if (!json.is_array()) fail(pointer, std::string("a list of ") + what);
     std::vector<std::string> out;
     for (std::size_t i = 0; i < json.size(); ++i) {
@@ -60,8 +60,8 @@ constexpr const char* kPadButtonName = "a controller button name (\"a\", \"start
 
 AxisBinding axis(std::vector<std::string> neg, std::vector<std::string> pos, std::string padAxis,
                  std::vector<std::string> padNeg, std::vector<std::string> padPos, bool snap) {
-    return {std::move(neg), std::move(pos), std::move(padAxis), std::move(padNeg),
-            std::move(padPos), snap};
+    return {std::move(neg),    std::move(pos),    std::move(padAxis),
+            std::move(padNeg), std::move(padPos), snap};
 }
 
 }  // namespace
@@ -71,9 +71,11 @@ Bindings defaultBindings() {
     b.axes["Vertical"] = axis({"S", "Down"}, {"W", "Up"}, "-lefty", {}, {}, false);
     b.axes["Horizontal"] = axis({"A", "Left"}, {"D", "Right"}, "leftx", {}, {}, false);
     b.axes["ExcvatorBody"] = axis({"Q"}, {"E"}, "rightx", {}, {}, true);
-    b.axes["ExcvatorArm"] = axis({"F"}, {"R"}, "-righty", {}, {}, true);
-    b.axes["ExcvatorForeArm"] = axis({"G"}, {"T"}, "", {"dpdown"}, {"dpup"}, true);
-    b.axes["ExcvatorHand"] = axis({"X"}, {"Z"}, "", {"leftshoulder"}, {"rightshoulder"}, true);
+    // The joints step down (or curl in) at +1, so raising is -1: R, T and the stick pushed
+    // up raise, F, G and the stick pulled back lower.
+    b.axes["ExcvatorArm"] = axis({"R"}, {"F"}, "righty", {}, {}, true);
+    b.axes["ExcvatorForeArm"] = axis({"T"}, {"G"}, "", {"dpup"}, {"dpdown"}, true);
+    b.axes["ExcvatorHand"] = axis({"Z"}, {"X"}, "", {"leftshoulder"}, {"rightshoulder"}, true);
     b.actions["pause"] = {{"Escape", "P"}, {"start"}};
     b.actions["confirm"] = {{"Return", "Keypad Enter", "Space"}, {"a"}};
     b.actions["back"] = {{"Backspace"}, {"b"}};
@@ -105,8 +107,7 @@ Settings parseSettings(const std::string& text) {
     } catch (const nlohmann::json::parse_error& e) {
         throw std::runtime_error(std::string("/: not JSON (") + e.what() + ")");
     }
-    onlyKeys(json, "",
-             {"version", "resolution", "fullscreen", "vsync", "volume", "bindings"});
+    onlyKeys(json, "", {"version", "resolution", "fullscreen", "vsync", "volume", "bindings"});
     Settings s = defaultSettings();
     if (json.contains("version") &&
         !(json["version"].is_number_integer() && json["version"].get<int>() == kFormatVersion))
@@ -151,15 +152,16 @@ Settings parseSettings(const std::string& text) {
                     if (!entry["padAxis"].is_string() ||
                         !isPadAxis(entry["padAxis"].get<std::string>()))
                         fail(at + "/padAxis",
-                             "a controller axis (\"leftx\", \"-lefty\", \"righttrigger\" ...) or \"\"");
+                             "a controller axis (\"leftx\", \"-lefty\", \"righttrigger\" ...) or "
+                             "\"\"");
                     a.padAxis = entry["padAxis"].get<std::string>();
                 }
                 if (entry.contains("padNegative"))
-                    a.padNegative =
-                        names(entry["padNegative"], at + "/padNegative", isPadButton, kPadButtonName);
+                    a.padNegative = names(entry["padNegative"], at + "/padNegative", isPadButton,
+                                          kPadButtonName);
                 if (entry.contains("padPositive"))
-                    a.padPositive =
-                        names(entry["padPositive"], at + "/padPositive", isPadButton, kPadButtonName);
+                    a.padPositive = names(entry["padPositive"], at + "/padPositive", isPadButton,
+                                          kPadButtonName);
                 if (entry.contains("snap")) {
                     if (!entry["snap"].is_boolean()) fail(at + "/snap", "true or false");
                     a.snap = entry["snap"].get<bool>();
@@ -177,7 +179,8 @@ Settings parseSettings(const std::string& text) {
                     fail(at, "one of the actions \"pause\", \"confirm\", \"back\"");
                 onlyKeys(entry, at, {"keys", "pad"});
                 ActionBinding a;
-                if (entry.contains("keys")) a.keys = names(entry["keys"], at + "/keys", isKey, kKeyName);
+                if (entry.contains("keys"))
+                    a.keys = names(entry["keys"], at + "/keys", isKey, kKeyName);
                 if (entry.contains("pad"))
                     a.padButtons = names(entry["pad"], at + "/pad", isPadButton, kPadButtonName);
                 s.bindings.actions[name] = std::move(a);
@@ -196,8 +199,8 @@ std::string formatSettings(const Settings& s) {
     json["volume"] = s.volume;
     Json axes = Json::object();
     for (const auto& [name, a] : s.bindings.axes)
-        axes[name] = {{"negative", a.negativeKeys}, {"positive", a.positiveKeys},
-                      {"padAxis", a.padAxis},       {"padNegative", a.padNegative},
+        axes[name] = {{"negative", a.negativeKeys},   {"positive", a.positiveKeys},
+                      {"padAxis", a.padAxis},         {"padNegative", a.padNegative},
                       {"padPositive", a.padPositive}, {"snap", a.snap}};
     Json actions = Json::object();
     for (const auto& [name, a] : s.bindings.actions)

@@ -66,7 +66,8 @@ Texture fromSurface(SDL_Surface* surface) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::size_t>(y) * rgba->pitch,
                     static_cast<std::size_t>(rgba->w) * 4);
     t.id = upload(rgba->w, rgba->h, pixels.data());
     t.width = rgba->w;
@@ -366,9 +367,9 @@ void UiRenderer::draw(const UiFrame& frame) {
                                   : e.axisButton && &e.axisButton->gameObject() == e.object;
         // The look tints the control's own picture; its label and icons keep their colours
         // but fade with it when disabled.
-        const glm::vec4 tint = own ? lookTint(e.look)
-                                   : e.look == ButtonLook::Disabled ? glm::vec4(1, 1, 1, 0.8f)
-                                                                    : glm::vec4(1.0f);
+        const glm::vec4 tint = own                              ? lookTint(e.look)
+                               : e.look == ButtonLook::Disabled ? glm::vec4(1, 1, 1, 0.8f)
+                                                                : glm::vec4(1.0f);
         if (e.image) image(e, tint);
         if (e.rawImage) {
             const RawImage& raw = *e.rawImage;

@@ -51,8 +51,8 @@ public:
     // A disc (markers on the map).
     void drawDot(float x, float y, float radius, const glm::vec4& color);
     // The text in `rect`, wrapped to its width.
-    void drawText(const std::string& text, int pixelSize, const UiRect& rect, const glm::vec4& color,
-                  const std::string& align);
+    void drawText(const std::string& text, int pixelSize, const UiRect& rect,
+                  const glm::vec4& color, const std::string& align);
     // Drops rendered texts that were not drawn since the last call.
     void endFrame();
 

@@ -71,8 +71,8 @@ struct Walk {
         e.depth = static_cast<int>(frame.elements.size());
         if (e.image || e.rawImage || e.text) frame.elements.push_back(e);
         if (auto* shortcut = object.getComponent<ButtonShortcut>();
-            shortcut && shortcut->isEnabled() && button == object.getComponent<Button>() && button &&
-            button->isEnabled() && button->interactable)
+            shortcut && shortcut->isEnabled() && button == object.getComponent<Button>() &&
+            button && button->isEnabled() && button->interactable)
             frame.shortcuts.emplace_back(shortcut, button);
         for (GameObject* child : object.children())
             visit(*child, rect, alpha, button, axisButton, control);

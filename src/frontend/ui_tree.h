@@ -30,8 +30,8 @@ enum class ButtonLook { Normal, Hovered, Pressed, Disabled };
 
 struct UiElement {
     GameObject* object = nullptr;
-    UiRect rect;         // window pixels
-    float alpha = 1.0f;  // product of the CanvasGroups above it
+    UiRect rect;                   // window pixels
+    float alpha = 1.0f;            // product of the CanvasGroups above it
     const Image* image = nullptr;  // enabled graphics on the object, if any
     const RawImage* rawImage = nullptr;
     const Text* text = nullptr;
@@ -46,7 +46,7 @@ struct UiElement {
 
 // What the pointer layer reports back for the looks: the press in progress and the hover.
 struct PointerFocus {
-    Ref<GameObject> hovered;  // the button (or axis control) object under the mouse
+    Ref<GameObject> hovered;               // the button (or axis control) object under the mouse
     std::vector<Ref<GameObject>> pressed;  // pressed ones, any finger
 };
 

@@ -103,7 +103,8 @@ void WindowedAudio::updateEngines(const std::vector<const VehicleController*>& v
         }
         if (channel < 0) continue;
         // Idle at a third, full at top speed: the player hears the machine work.
-        const float share = std::clamp(std::fabs(v->speed()) / std::max(v->topSpeed, 0.1f), 0.0f, 1.0f);
+        const float share =
+            std::clamp(std::fabs(v->speed()) / std::max(v->topSpeed, 0.1f), 0.0f, 1.0f);
         Mix_Volume(channel, static_cast<int>(volume_ * (0.35f + 0.65f * share)));
         running.emplace(k, channel);
     }

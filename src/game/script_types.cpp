@@ -14,6 +14,7 @@
 #include "level/LevelStartingMechanism.h"
 #include "level/MissionUI.h"
 #include "level/RunTimeInst.h"
+#include "level/ActivateWhenInactive.h"
 #include "level/Timer.h"
 #include "level/level6.h"
 #include "level/levelstrt.h"
@@ -97,6 +98,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<maptarget>();
     types.add<RunTimeInst>();
     types.add<Timer>();
+    types.add<ActivateWhenInactive>();
     types.add<MissionUI>();
     types.add<AutoType>();
     types.add<Faderr>();

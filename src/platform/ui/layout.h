@@ -38,8 +38,8 @@ public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
-    glm::vec2 position{0.0f};      // the pivot's offset from its anchored place
-    glm::vec2 size{100.0f, 100.0f};  // added to the anchors' span
+    glm::vec2 position{0.0f};          // the pivot's offset from its anchored place
+    glm::vec2 size{100.0f, 100.0f};    // added to the anchors' span
     std::string textAlign = "center";  // a Text on this object: left, center or right
 
     // The element's rectangle inside `parent`.

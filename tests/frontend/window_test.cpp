@@ -1,0 +1,278 @@
+// The game in a real window under Xvfb: the main menu and the test yard are drawn as real
+// frames (saved as the test run's screenshots), a click on Play delivered through SDL's event
+// queue reaches the level selection, and the controls reach the machine.
+//
+// The screenshots go to DIGSITE_SCREENSHOT_DIR (set by CTest to the build's screenshots/).
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/run_command.h"
+#include "frontend/frontend.h"
+#include "platform/engine.h"
+#include "platform/ui/text.h"
+
+namespace digsite {
+namespace {
+
+std::filesystem::path screenshotDir() {
+    const char* dir = std::getenv("DIGSITE_SCREENSHOT_DIR");
+    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+}
+
+// What makes a frame real rather than blank or garbage: enough different colours, pixels
+// that vary across the picture, and no single colour covering nearly all of it.
+struct FrameStats {
+    std::size_t colours = 0;
+    double spread = 0.0;     // standard deviation of the brightness
+    double commonest = 0.0;  // share of the commonest colour
+};
+
+FrameStats stats(const Picture& p) {
+    std::map<std::uint32_t, std::size_t> counts;
+    double sum = 0, sum2 = 0;
+    const std::size_t n = static_cast<std::size_t>(p.width) * p.height;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* px = &p.rgba[i * 4];
+        ++counts[(px[0] << 16) | (px[1] << 8) | px[2]];
+        const double l = 0.3 * px[0] + 0.59 * px[1] + 0.11 * px[2];
+        sum += l;
+        sum2 += l * l;
+    }
+    FrameStats s;
+    s.colours = counts.size();
+    const double mean = sum / n;
+    s.spread = std::sqrt(std::max(sum2 / n - mean * mean, 0.0));
+    std::size_t top = 0;
+    for (const auto& [c, k] : counts) top = std::max(top, k);
+    s.commonest = static_cast<double>(top) / n;
+    return s;
+}
+
+void expectRealFrame(const Picture& p) {
+    ASSERT_EQ(p.width, 1280);
+    ASSERT_EQ(p.height, 720);
+    const FrameStats s = stats(p);
+    EXPECT_GT(s.colours, 200u);
+    EXPECT_GT(s.spread, 15.0);
+    EXPECT_LT(s.commonest, 0.6);
+}
+
+// Pixels inside `r` close to `colour` (each channel within 40).
+int pixelsNear(const Picture& p, const UiRect& r, glm::vec3 colour) {
+    int hits = 0;
+    for (int y = std::max(0, static_cast<int>(r.y));
+         y < std::min(p.height, static_cast<int>(r.y + r.height)); ++y)
+        for (int x = std::max(0, static_cast<int>(r.x));
+             x < std::min(p.width, static_cast<int>(r.x + r.width)); ++x) {
+            const std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+            bool near = true;
+            for (int k = 0; k < 3; ++k) near = near && std::abs(px[k] - colour[k] * 255.0f) < 40.0f;
+            hits += near;
+        }
+    return hits;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("digsite-window-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove_all(dir_);
+        AppOptions options;
+        options.contentDir = builtinContentDir();
+        options.storePath = dir_ / "store.kv";
+        options.services.dataDir = dir_;
+        app_ = std::make_unique<App>(std::move(options));
+        FrontendOptions fo;
+        fo.contentDir = builtinContentDir();
+        fo.services = app_->options().services;
+        fo.settings.vsync = false;
+        frontend_ = std::make_unique<Frontend>(*app_, std::move(fo));
+    }
+    ~WindowTest() override {
+        frontend_.reset();
+        app_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    void start(const StartPoint& at) {
+        std::string error;
+        ASSERT_TRUE(startAt(*app_, at, error)) << error;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(frontend_->frame(1.0f / 60.0f));
+    }
+    Picture capture() {
+        frontend_->captureNextFrame();
+        frames(1);
+        return frontend_->capturedFrame();
+    }
+    // A left click at the middle of the element at `path`, through SDL's event queue as a
+    // player's mouse would send it.
+    void click(const std::string& path) {
+        const UiElement* e = frontend_->ui().find(path);
+        ASSERT_NE(e, nullptr) << path << " is not drawn";
+        const int x = static_cast<int>(e->rect.x + e->rect.width / 2);
+        const int y = static_cast<int>(e->rect.y + e->rect.height / 2);
+        SDL_Event ev{};
+        ev.type = SDL_MOUSEMOTION;
+        ev.motion.windowID = frontend_->window().id();
+        ev.motion.x = x;
+        ev.motion.y = y;
+        SDL_PushEvent(&ev);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event b{};
+            b.type = type;
+            b.button.windowID = frontend_->window().id();
+            b.button.button = SDL_BUTTON_LEFT;
+            b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            b.button.clicks = 1;
+            b.button.x = x;
+            b.button.y = y;
+            SDL_PushEvent(&b);
+        }
+    }
+    void key(SDL_Scancode scancode) {
+        SDL_Event ev{};
+        ev.type = SDL_KEYDOWN;
+        ev.key.windowID = frontend_->window().id();
+        ev.key.state = SDL_PRESSED;
+        ev.key.keysym.scancode = scancode;
+        ev.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        SDL_PushEvent(&ev);
+    }
+    Engine& engine() { return app_->engine(); }
+    void save(const Picture& p, const char* name) { savePng(p, screenshotDir() / name); }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<App> app_;
+    std::unique_ptr<Frontend> frontend_;
+};
+
+TEST_F(WindowTest, TheMainMenuIsARealFrameWithItsTextDrawn) {
+    start({"MainMenu", ""});
+    frames(2);
+    click("PrivacyPanel/Continue");
+    frames(2);
+    ASSERT_FALSE(engine().findPath("PrivacyPanel")->isActive()) << "the consent click went through";
+    const Picture menu = capture();
+    save(menu, "main_menu.png");
+    expectRealFrame(menu);
+    EXPECT_GE(frontend_->textsDrawn(), 5);
+    // The title's letters are in its box, in its colour (the background has none of it).
+    const UiElement* title = frontend_->ui().find("Canvas/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(pixelsNear(menu, title->rect, title->text->color), 300);
+    // The Play label: white letters on the yellow button.
+    const UiElement* label = frontend_->ui().find("Canvas/Play/Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(pixelsNear(menu, label->rect, glm::vec3(1.0f)), 100);
+}
+
+TEST_F(WindowTest, AClickOnPlayThroughSdlReachesTheLevelSelection) {
+    start({"MainMenu", ""});
+    frames(2);
+    click("PrivacyPanel/Continue");
+    frames(2);
+    click("Canvas/Play");
+    for (int i = 0; i < 120 && engine().scenes().current() != "LevelSelection"; ++i) frames(1);
+    EXPECT_EQ(engine().scenes().current(), "LevelSelection");
+    EXPECT_EQ(engine().journal().count("audio.play Menu"), 1);
+    frames(2);
+    const Picture levels = capture();
+    save(levels, "level_selection.png");
+    expectRealFrame(levels);
+}
+
+TEST_F(WindowTest, TheTestYardIsARealFrameAndTheControlsReachTheMachine) {
+    start({"", "yard"});
+    frames(30);
+    const Picture yard = capture();
+    save(yard, "test_yard.png");
+    expectRealFrame(yard);
+    // The excavator's yellow is in the middle of the picture, the sky's blue at the top.
+    EXPECT_GT(pixelsNear(yard, {400, 200, 480, 400}, {0.95f, 0.72f, 0.02f}), 2000);
+    EXPECT_GT(pixelsNear(yard, {300, 0, 680, 60}, {0.6f, 0.75f, 0.92f}), 1000);
+
+    GameObject& machine = *engine().findPath("TestYard/Excavator");
+    GameObject& boom = *engine().findPath("TestYard/Excavator/Body/Boom");
+    const glm::vec3 parked = machine.position();
+    const float boomPitch = boom.localEulerAngles().x;
+    // Driving forward (as W or a thumb on the screen would), then a press on the screen's
+    // "Boom" lower button through SDL.
+    frontend_->holdAxis("Vertical", 1.0f);
+    frames(90);
+    frontend_->releaseAxis("Vertical");
+    EXPECT_GT(machine.position().z - parked.z, 2.0f);
+    const UiElement* lower = frontend_->ui().find("HUD/pnGamePlay/ArmControls/BoomB");
+    ASSERT_NE(lower, nullptr);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.windowID = frontend_->window().id();
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.state = SDL_PRESSED;
+    down.button.x = static_cast<int>(lower->rect.x + lower->rect.width / 2);
+    down.button.y = static_cast<int>(lower->rect.y + lower->rect.height / 2);
+    SDL_PushEvent(&down);
+    frames(30);
+    EXPECT_EQ(engine().input().axis("ExcvatorArm"), 1.0f);
+    EXPECT_GT(boom.localEulerAngles().x - boomPitch, 10.0f) << "the boom lowered";
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.state = SDL_RELEASED;
+    SDL_PushEvent(&up);
+    frames(2);
+    EXPECT_EQ(engine().input().axis("ExcvatorArm"), 0.0f);
+    save(capture(), "test_yard_driven.png");
+}
+
+TEST_F(WindowTest, EscapePausesAndResumesThroughTheButtonsShortcuts) {
+    start({"", "yard"});
+    frames(2);
+    key(SDL_SCANCODE_ESCAPE);
+    frames(1);
+    EXPECT_EQ(engine().time().timeScale, 0.0f);
+    EXPECT_TRUE(engine().findPath("HUD/pnPause")->isActive());
+    frames(1);
+    save(capture(), "pause.png");
+    key(SDL_SCANCODE_ESCAPE);
+    frames(1);
+    EXPECT_EQ(engine().time().timeScale, 1.0f);
+    EXPECT_FALSE(engine().findPath("HUD/pnPause")->isActive());
+}
+
+// The screenshot `digsite play --level yard --screenshot` wrote (the CTest fixture before
+// this test) is a real frame too.
+TEST(CommandLineScreenshotTest, IsARealFrame) {
+    const char* file = std::getenv("DIGSITE_CLI_SCREENSHOT");
+    if (!file) GTEST_SKIP() << "DIGSITE_CLI_SCREENSHOT is not set";
+    SDL_Surface* loaded = IMG_Load(file);
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    Picture p;
+    p.width = rgba->w;
+    p.height = rgba->h;
+    p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(&p.rgba[static_cast<std::size_t>(y) * p.width * 4],
+                    static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<std::size_t>(p.width) * 4);
+    SDL_FreeSurface(rgba);
+    expectRealFrame(p);
+}
+
+}  // namespace
+}  // namespace digsite
