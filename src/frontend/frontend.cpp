@@ -300,6 +300,7 @@ bool Frontend::run(const std::optional<std::filesystem::path>& screenshot, doubl
             screenshot && std::chrono::duration<double>(now - begun).count() >= afterSeconds;
         if (due) captureNextFrame();
         if (!frame(dt)) return true;
+        forgetSeenRecords();
         if (due) {
             try {
                 savePng(captured_, *screenshot);
@@ -310,6 +311,16 @@ bool Frontend::run(const std::optional<std::filesystem::path>& screenshot, doubl
             return true;
         }
     }
+}
+
+// A window plays for hours. By the end of a frame every log line has been echoed and every
+// service call played (the animator player reads the journal each frame), so once they are
+// long they are emptied rather than kept growing for the whole session.
+void Frontend::forgetSeenRecords() {
+    constexpr std::size_t kKeep = 4096;
+    Engine& engine = app_.engine();
+    if (engine.journal().calls().size() > kKeep) engine.journal().clear();
+    if (engine.log().lines().size() > kKeep) engine.log().clear();
 }
 
 }  // namespace digsite
