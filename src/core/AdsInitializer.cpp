@@ -5,6 +5,8 @@
 
 namespace digsite {
 
-void AdsInitializer::Start() { engine().services().ads->initialize(); }
+void AdsInitializer::Start() {
+    engine().services().ads->initialize();
+}
 
 }  // namespace digsite

@@ -30,7 +30,9 @@ void GameManager::describe(TypeBuilder<GameManager>& type) {
         .op("btn_moreFun", &GameManager::btn_moreFun);
 }
 
-void GameManager::Awake() { instance_ = this; }
+void GameManager::Awake() {
+    instance_ = this;
+}
 
 void GameManager::Start() {
     Services& services = engine().services();
@@ -42,7 +44,9 @@ void GameManager::Start() {
     if (!levelManager) levelManager = LevelManager::FindInScene(engine());
 }
 
-int GameManager::levelCount() const { return static_cast<int>(levelManager->Levels.size()); }
+int GameManager::levelCount() const {
+    return static_cast<int>(levelManager->Levels.size());
+}
 
 void GameManager::LevelComplete() {
     if (isCompleted) return;

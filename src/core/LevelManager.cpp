@@ -1,5 +1,6 @@
 #include "core/LevelManager.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "core/Preferences.h"
@@ -37,18 +38,24 @@ void LevelManager::Start() {
     const int count = static_cast<int>(Levels.size());
     if (count > 0 && (curLevel < 1 || curLevel > count)) {
         const int mended = curLevel < 1 ? 1 : count;
-        log().warning("stored level " + std::to_string(curLevel) + " is outside 1.." + std::to_string(count) +
-                      "; playing level " + std::to_string(mended));
+        log().warning("stored level " + std::to_string(curLevel) + " is outside 1.." +
+                      std::to_string(count) + "; playing level " + std::to_string(mended));
         curLevel = mended;
         prefs->setLevel(mended);
     }
+    if (curLevel < 1 || curLevel > count)
+        throw std::runtime_error("field `Levels` has no root for level " +
+                                 std::to_string(curLevel));
     const auto index = static_cast<std::size_t>(curLevel - 1);
     if (Player && respawnPlayer) {
-        GameObject& spawn = *playerSpawns.at(index);
+        if (index >= playerSpawns.size())
+            throw std::runtime_error("field `playerSpawns` has no spawn point for level " +
+                                     std::to_string(curLevel));
+        GameObject& spawn = *playerSpawns[index];
         Player->setPosition(spawn.position());
         Player->setRotation(spawn.rotation());
     }
-    Levels.at(index)->setActive(true);
+    Levels[index]->setActive(true);
     log().info("level " + std::to_string(Preferences::Instance()->Level()));
 }
 

@@ -37,8 +37,8 @@ void LevelSelection::Start() {
     // and leave the player stuck, so the first level always stays open.
     if (count > 0 && (unlocked < 1 || unlocked > count)) {
         const int mended = std::clamp(unlocked, 1, count);
-        log().warning("stored levelUnlock " + std::to_string(unlocked) + " is outside 1.." + std::to_string(count) +
-                      "; offering up to level " + std::to_string(mended));
+        log().warning("stored levelUnlock " + std::to_string(unlocked) + " is outside 1.." +
+                      std::to_string(count) + "; offering up to level " + std::to_string(mended));
         unlocked = mended;
     }
     for (int i = 0; i < count; ++i) {
@@ -48,7 +48,8 @@ void LevelSelection::Start() {
             button.setEnabled(false);
             if (!lock) throw MissingReference("lock");
             Image& image = *Ref<Image>(lock->getComponent<Image>());
-            image.sprite = multipleLocks ? multipleLockSprite.at(static_cast<std::size_t>(i)) : lockSprite;
+            image.sprite =
+                multipleLocks ? multipleLockSprite.at(static_cast<std::size_t>(i)) : lockSprite;
         } else {
             button.setEnabled(true);
             if (!lock) throw MissingReference("lock");
@@ -67,6 +68,8 @@ Routine LevelSelection::toLoadingScene() {
     engine().scenes().load("LoadingScene");
 }
 
-void LevelSelection::btn_back() { engine().scenes().load("MainMenu"); }
+void LevelSelection::btn_back() {
+    engine().scenes().load("MainMenu");
+}
 
 }  // namespace digsite

@@ -9,7 +9,9 @@
 
 namespace digsite {
 
-void LoadingScene::describe(TypeBuilder<LoadingScene>& type) { type.op("LateStart", &LoadingScene::LateStart); }
+void LoadingScene::describe(TypeBuilder<LoadingScene>& type) {
+    type.op("LateStart", &LoadingScene::LateStart);
+}
 
 void LoadingScene::Start() {
     engine().setTimeScale(1);
@@ -18,7 +20,9 @@ void LoadingScene::Start() {
     engine().services().ads->showBanner(BannerPosition::Top, BannerType::Banner);
 }
 
-void LoadingScene::LateStart() { engine().scenes().load("Game"); }
+void LoadingScene::LateStart() {
+    engine().scenes().load("Game");
+}
 
 void load::Update() {
     Image& image = *Ref<Image>(gameObject().getComponent<Image>());

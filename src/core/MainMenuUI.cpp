@@ -44,7 +44,9 @@ void MainMenuUI::btn_Play() {
     engine().scenes().load("LevelSelection");
 }
 
-void MainMenuUI::btn_RemoveAds() { PlaySound(); }
+void MainMenuUI::btn_RemoveAds() {
+    PlaySound();
+}
 
 void MainMenuUI::btn_More_Fun() {
     PlaySound();

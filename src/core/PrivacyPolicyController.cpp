@@ -12,13 +12,16 @@ namespace {
 constexpr const char* kPolicyAgreed = "PolicyAgreed";
 }
 
-PrivacyPolicyController::PrivacyPolicyController() : PrivacyPolicyLink(build::privacyPolicyPage()) {}
+PrivacyPolicyController::PrivacyPolicyController()
+    : PrivacyPolicyLink(build::privacyPolicyPage()) {}
 
 void PrivacyPolicyController::describe(TypeBuilder<PrivacyPolicyController>& type) {
     type.property(
-            "PrivacyPolicyLink", [](const PrivacyPolicyController& c) { return c.PrivacyPolicyLink; },
+            "PrivacyPolicyLink",
+            [](const PrivacyPolicyController& c) { return c.PrivacyPolicyLink; },
             [](PrivacyPolicyController&, const std::string&) {
-                throw ContentValueError("", "PrivacyPolicyLink is a setting of the build, not a field to set");
+                throw ContentValueError(
+                    "", "PrivacyPolicyLink is a setting of the build, not a field to set");
             })
         .op("OnClickContinueButton", &PrivacyPolicyController::OnClickContinueButton)
         .op("OnClickQuitButton", &PrivacyPolicyController::OnClickQuitButton)
@@ -36,8 +39,12 @@ void PrivacyPolicyController::OnClickContinueButton() {
     gameObject().setActive(false);
 }
 
-void PrivacyPolicyController::OnClickQuitButton() { engine().services().app->quit(); }
+void PrivacyPolicyController::OnClickQuitButton() {
+    engine().services().app->quit();
+}
 
-void PrivacyPolicyController::OnClickPrivayButton() { engine().services().url->open(PrivacyPolicyLink); }
+void PrivacyPolicyController::OnClickPrivayButton() {
+    engine().services().url->open(PrivacyPolicyLink);
+}
 
 }  // namespace digsite

@@ -6,8 +6,9 @@ std::string encodeQueryValue(std::string_view value) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : value) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                                c == '~';
         if (unreserved) {
             out += static_cast<char>(c);
         } else {
@@ -27,6 +28,8 @@ std::string storeAppPage(std::string_view packageId) {
     return std::string(kStoreHost) + "/store/apps/details?id=" + encodeQueryValue(packageId);
 }
 
-std::string privacyPolicyPage() { return std::string(kPrivacyHost) + "/PrivacyPolicy.html"; }
+std::string privacyPolicyPage() {
+    return std::string(kPrivacyHost) + "/PrivacyPolicy.html";
+}
 
 }  // namespace digsite::build

@@ -217,5 +217,21 @@ TEST_F(GameScene, StoredLevelOutsideTheListIsMendedOnce) {
     }
 }
 
+TEST_F(GameScene, MissingLevelRootOrSpawnIsOneErrorNamingTheField) {
+    GameObject& root = engine.createDetached("Game");
+    auto& lm = root.addComponent<LevelManager>();
+    GameObject& only = engine.createObject("L1", &root);
+    only.setActive(false);
+    lm.Levels.emplace_back(&only);
+    lm.Player = &engine.createObject("Player", &root);
+    lm.respawnPlayer = true;  // but no spawn points
+    engine.attach(root);
+    frames(1);
+    ASSERT_EQ(engine.log().lines().size(), 1u);
+    EXPECT_EQ(engine.log().lines()[0],
+              "ERROR LevelManager on Game (Start): field `playerSpawns` has no spawn point for level 1");
+    EXPECT_FALSE(only.isActive()) << "what came after the fault is not done";
+}
+
 }  // namespace
 }  // namespace digsite::testing
