@@ -1,5 +1,5 @@
 #pragma once
-// A icon that promotes one of the maker's other games. At scene start it hides itself,
+// An icon that promotes one of the maker's other games. At scene start it hides itself,
 // downloads the feed, takes the next game of the rotation and downloads its thumbnail; it
 // shows itself once the thumbnail has arrived whole. A tap (goPromoGame) opens the game's
 // store page and fetches the next game.
