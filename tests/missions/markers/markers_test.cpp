@@ -98,10 +98,10 @@ protected:
         for (int i = 0; i < children; ++i)
             pieces.push_back(&engine.createObject("Piece" + std::to_string(i), group));
         script = &addScript<endpoint>(*group);
-        if (withSecondStage) script->secndfractured = &object("Fractured2", false);
+        if (withSecondStage) script->secndfractured = second = &object("Fractured2", false);
         GameObject& marker = object("Arrow");
         marker.addComponent<MinimapMarker>();
-        script->arr = &marker;
+        script->arr = arrow = &marker;
         start();
     }
     // Pieces leave the group at once (destroying would take until the end of the frame).
@@ -119,7 +119,9 @@ protected:
 
     GameObject* group = nullptr;
     std::vector<GameObject*> pieces;
-    endpoint* script = nullptr;
+    endpoint* script = nullptr;  // gone once the endpoint destroys its own group
+    GameObject* second = nullptr;
+    GameObject* arrow = nullptr;
 };
 
 TEST_F(EndpointScene, CountsOneGoneChildAFrameFromTheFrameThatSeesTheLoss) {
@@ -137,10 +139,10 @@ TEST_F(EndpointScene, CountsOneGoneChildAFrameFromTheFrameThatSeesTheLoss) {
 
 TEST_F(EndpointScene, ActsInItsFirstFrameWhenItStartsWith13OrFewer) {
     build(13);
-    EXPECT_TRUE(script->secndfractured->isActive());
-    EXPECT_FALSE(script->arr->isActive());
+    EXPECT_TRUE(second->isActive());
+    EXPECT_FALSE(arrow->isActive());
     EXPECT_EQ(journal().calls(), Lines{"minimap.removeMarker Game/Arrow"});
-    EXPECT_FALSE(script->arr->getComponent<MinimapMarker>()->isEnabled());
+    EXPECT_FALSE(arrow->getComponent<MinimapMarker>()->isEnabled());
     EXPECT_EQ(root.find("Rocks"), nullptr);
     EXPECT_EQ(engine.findPath("Game/Rocks/Piece0"), nullptr);
 }
