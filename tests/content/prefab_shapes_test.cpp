@@ -1,0 +1,209 @@
+// The shipped machine prefabs against what the level scripts address on them: the parking
+// markers walk up a fixed number of parents from the tagged trigger body, the pipe scripts
+// hang loads under the magnet's parent, and the joint controls and cameras name parts by
+// path. A prefab that drifts from these shapes loads cleanly and fails only mid-level, so
+// the shapes are pinned here.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/script_types.h"
+#include "platform/content/scene_loader.h"
+#include "platform/content/type_registry.h"
+#include "platform/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/game_object.h"
+
+namespace digsite {
+namespace {
+
+struct FieldRef {
+    const char* type;
+    const char* field;
+    const char* target;  // below the root; "" is the root itself
+};
+
+struct Shape {
+    const char* prefab;
+    const char* bodyTag;                  // the trigger body the parking markers meet; "" for none
+    int bodyDepth;                        // parents from that body up to the root
+    std::vector<const char*> components;  // on the root
+    std::vector<FieldRef> refs;
+    bool magnet;  // carries exactly one "Magnet" trigger with a parent
+};
+
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.prefab;
+}
+
+const std::vector<const char*> kVehicle = {"Rigidbody", "BoxCollider", "VehicleController",
+                                           "MinimapMarker"};
+
+std::vector<const char*> vehicleWith(std::vector<const char*> more) {
+    std::vector<const char*> all = kVehicle;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+const std::vector<Shape>& shapes() {
+    static const std::vector<Shape> table = {
+        {"Excavator",
+         "Excavator",
+         3,
+         vehicleWith({"ExcavatorControl"}),
+         {{"ExcavatorControl", "body", "Body"},
+          {"ExcavatorControl", "lBow", "Body/Boom"},
+          {"ExcavatorControl", "arm", "Body/Boom/Stick"},
+          {"ExcavatorControl", "hand", "Body/Boom/Stick/Bucket"},
+          {"FollowCamera", "target", ""}},
+         false},
+        {"Bulldozer",
+         "Buldozer",
+         2,
+         vehicleWith({"BuildozerControl"}),
+         {{"BuildozerControl", "Piston", "Pivot"},
+          {"BuildozerControl", "PistonChild", "Pivot/Piston"},
+          {"BuildozerControl", "hand", "Pivot/Piston/Hand"},
+          {"FollowCamera", "target", ""}},
+         false},
+        {"MagnetCrane",
+         "Excavator",
+         3,
+         vehicleWith({"ExcavatorControl"}),
+         {{"ExcavatorControl", "body", "Body"},
+          {"ExcavatorControl", "lBow", "Body/Boom"},
+          {"ExcavatorControl", "arm", "Body/Boom/Jib"},
+          {"ExcavatorControl", "hand", "Body/Boom/Jib/Hook"},
+          {"FollowCamera", "target", ""}},
+         true},
+        {"WheelLoader", "Loader", 2, kVehicle, {{"FollowCamera", "target", ""}}, false},
+        {"MagnetPicker",
+         "",
+         0,
+         vehicleWith({"MagneticpickerControl"}),
+         {{"MagneticpickerControl", "Piston", "Mast/Piston"}, {"FollowCamera", "target", ""}},
+         true},
+        {"MixerTruck",
+         "Mixture",
+         2,
+         kVehicle,
+         {{"FollowCamera", "target", ""}, {"WheelMover", "enabled", "Drum"}},
+         false},
+        {"Roller", "Roller", 2, kVehicle, {{"FollowCamera", "target", ""}}, false},
+    };
+    return table;
+}
+
+GameObject* rootOf(const ContentBuild& build) {
+    if (build.roots.size() != 1) return nullptr;
+    return dynamic_cast<GameObject*>(HandleTable::lookup(build.roots.front()));
+}
+
+void collectTagged(GameObject& object, const std::string& tag, std::vector<GameObject*>& out) {
+    if (object.tag() == tag) out.push_back(&object);
+    for (int i = 0; i < object.childCount(); ++i) collectTagged(*object.child(i), tag, out);
+}
+
+// The one object tagged `tag` below root, which must carry a trigger box.
+GameObject* onlyTriggerTagged(GameObject& root, const std::string& tag) {
+    std::vector<GameObject*> tagged;
+    collectTagged(root, tag, tagged);
+    EXPECT_EQ(tagged.size(), 1u) << "objects tagged " << tag;
+    if (tagged.size() != 1) return nullptr;
+    const auto* box = tagged.front()->getComponent<BoxCollider>();
+    EXPECT_TRUE(box != nullptr && box->isTrigger) << tagged.front()->path() << " is no trigger";
+    return tagged.front();
+}
+
+int depthBelow(const GameObject& root, const GameObject* object) {
+    int depth = 0;
+    for (; object != nullptr && object != &root; object = object->parent()) ++depth;
+    return object == &root ? depth : -1;
+}
+
+class PrefabShapes : public ::testing::TestWithParam<Shape> {
+protected:
+    Engine engine;
+    SceneLoader loader{gameTypes(), builtinContentDir()};
+};
+
+TEST_P(PrefabShapes, CarriesWhatTheScriptsAddress) {
+    const Shape& shape = GetParam();
+    const ContentBuild build = loader.buildPrefab(engine, shape.prefab);
+    ASSERT_TRUE(build.ok()) << build.errors.front();
+    GameObject* root = rootOf(build);
+    ASSERT_NE(root, nullptr);
+
+    for (const char* type : shape.components)
+        EXPECT_NE(gameTypes().findOn(*root, type), nullptr) << "root lacks " << type;
+
+    if (*shape.bodyTag != '\0') {
+        const GameObject* body = onlyTriggerTagged(*root, shape.bodyTag);
+        EXPECT_EQ(depthBelow(*root, body), shape.bodyDepth);
+    }
+
+    if (shape.magnet) {
+        const GameObject* magnet = onlyTriggerTagged(*root, "Magnet");
+        // Loads hang under the magnet's parent, which must be part of the moving arm.
+        EXPECT_GE(depthBelow(*root, magnet), 2);
+    } else {
+        std::vector<GameObject*> magnets;
+        collectTagged(*root, "Magnet", magnets);
+        EXPECT_TRUE(magnets.empty());
+    }
+
+    for (const FieldRef& ref : shape.refs) {
+        GameObject* holder = *ref.target == '\0' ? root : root->find(ref.target);
+        ASSERT_NE(holder, nullptr) << ref.target;
+        if (std::string(ref.field) == "enabled") {
+            // The part itself carries the component, switched on.
+            const Component* part = gameTypes().findOn(*holder, ref.type);
+            ASSERT_NE(part, nullptr) << ref.target << " lacks " << ref.type;
+            EXPECT_TRUE(part->isEnabled());
+            continue;
+        }
+        const GameObject* owner = root;
+        if (std::string(ref.type) == "FollowCamera") owner = root->find("Cam");
+        ASSERT_NE(owner, nullptr);
+        const Component* component = gameTypes().findOn(*owner, ref.type);
+        ASSERT_NE(component, nullptr) << owner->path() << " lacks " << ref.type;
+        EXPECT_EQ(gameTypes().read(*component, ref.field), holder->path())
+            << ref.type << "." << ref.field;
+    }
+
+    // The follow camera is off until its level's start-up hands it over.
+    const GameObject* cam = root->find("Cam");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_FALSE(cam->isActive());
+    EXPECT_NE(gameTypes().findOn(*cam, "Camera"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, PrefabShapes, ::testing::ValuesIn(shapes()),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::string(info.param.prefab);
+                         });
+
+// The hammer worker is no vehicle: Level3Parking shows him and fires his two animations.
+TEST(HammerWorkerPrefab, IsAFigureWithBothAnimations) {
+    Engine engine;
+    const ContentBuild build =
+        SceneLoader(gameTypes(), builtinContentDir()).buildPrefab(engine, "HammerWorker");
+    ASSERT_TRUE(build.ok()) << build.errors.front();
+    GameObject* root = rootOf(build);
+    ASSERT_NE(root, nullptr);
+    const Component* animator = gameTypes().findOn(*root, "Animator");
+    ASSERT_NE(animator, nullptr);
+    const Json states = gameTypes().read(*animator, "states");
+    for (const char* state : {"HitHammer", "FlyBack"})
+        EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
+    // Not "Player": the worker's triggers (level completion, gates) must not see him.
+    EXPECT_NE(root->tag(), "Player");
+    EXPECT_EQ(gameTypes().findOn(*root, "VehicleController"), nullptr);
+}
+
+}  // namespace
+}  // namespace digsite
