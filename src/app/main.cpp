@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     digsite::PlayCommand play(app);
     digsite::RunCommand run(app);
-    CLI::App* check = app.add_subcommand("check", "load every scene and prefab, report every error");
+    CLI::App* check =
+        app.add_subcommand("check", "load every scene and prefab, report every error");
     std::string checkDir = DIGSITE_CONTENT_DIR;
     check->add_option("DIR", checkDir, "the content folder (default: the built-in content)");
     CLI::App* bench = app.add_subcommand("bench", "measure the engine");

@@ -182,7 +182,9 @@ GameObject& Engine::createDetached(std::string name) {
     return object;
 }
 
-void Engine::attach(GameObject& root) { attach(std::vector<GameObject*>{&root}); }
+void Engine::attach(GameObject& root) {
+    attach(std::vector<GameObject*>{&root});
+}
 
 void Engine::attach(const std::vector<GameObject*>& detached) {
     for (GameObject* root : detached) {

@@ -28,13 +28,14 @@ TEST(Progress, FreshInstallDefaultsAndWriteThrough) {
     MemoryKeyValueStore store;
     Preferences::bindStore(&store);
     auto p = Preferences::Instance();
-    EXPECT_EQ((std::vector<int>{p->Level(), p->LevelUnlock(), p->Score(), p->RateUs(), p->SwordSelected(),
-                                p->Sword1Unlock(), p->Sword2Unlock(), p->Control()}),
-              (std::vector<int>{1, 1, 0, 1, 1, 0, 0, 1}));
+    EXPECT_EQ(
+        (std::vector<int>{p->Level(), p->LevelUnlock(), p->Score(), p->RateUs(), p->SwordSelected(),
+                          p->Sword1Unlock(), p->Sword2Unlock(), p->Control()}),
+        (std::vector<int>{1, 1, 0, 1, 1, 0, 0, 1}));
     EXPECT_FALSE(store.hasKey("level")) << "reading stores nothing";
     p->setLevel(1);  // an unchanged value still writes every key
-    for (const char* key : {"level", "levelUnlock", "score", "rateUs", "control", "swordSelected", "sword1Unlock",
-                            "sword2Unlock"})
+    for (const char* key : {"level", "levelUnlock", "score", "rateUs", "control", "swordSelected",
+                            "sword1Unlock", "sword2Unlock"})
         EXPECT_TRUE(store.hasKey(key)) << key;
 
     auto first = Preferences::Instance();
@@ -129,8 +130,8 @@ TEST_F(MainMenu, AfterConsentSplashThenTopBanner) {
     engine.journal().clear();
     menu();
     EXPECT_EQ(journal().calls(),
-              (std::vector<std::string>{"ads.consentAsked", "ads.splash", "ads.banner.show top banner",
-                                        "audio.resumeAll"}));
+              (std::vector<std::string>{"ads.consentAsked", "ads.splash",
+                                        "ads.banner.show top banner", "audio.resumeAll"}));
 }
 
 TEST_F(MainMenu, EveryEighthCountSaysSoInTheLog) {
@@ -181,7 +182,9 @@ protected:
         start(root);
         return s;
     }
-    GameObject& lock(int i) { return *buttons[static_cast<std::size_t>(i)]->gameObject().find("lock"); }
+    GameObject& lock(int i) {
+        return *buttons[static_cast<std::size_t>(i)]->gameObject().find("lock");
+    }
 };
 
 TEST_F(Selection, LocksBeyondTheHighestUnlockedLevel) {

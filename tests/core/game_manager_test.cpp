@@ -55,8 +55,9 @@ protected:
 
 TEST_F(GameScene, StartShowsAdvertisingActivatesTheLevelAndFindsItsLevelManager) {
     build(10, 3, 3);
-    EXPECT_EQ(journal().calls(), (std::vector<std::string>{"ads.banner.hide", "ads.banner.show top banner",
-                                                            "ads.interstitial", "audio.resumeAll"}));
+    EXPECT_EQ(journal().calls(),
+              (std::vector<std::string>{"ads.banner.hide", "ads.banner.show top banner",
+                                        "ads.interstitial", "audio.resumeAll"}));
     EXPECT_FALSE(wait->isActive());
     EXPECT_TRUE(roots[2]->isActive());
     EXPECT_FALSE(roots[1]->isActive());
@@ -72,8 +73,8 @@ struct UnlockCase {
 
 TEST_F(GameScene, UnlockRuleAndPanelTable) {
     const UnlockCase cases[] = {
-        {10, 3, 3, 4, "pnLevelComplete"},       // the highest unlocked level opens the next
-        {10, 2, 4, 4, "pnLevelComplete"},       // a replay of an earlier level opens nothing
+        {10, 3, 3, 4, "pnLevelComplete"},        // the highest unlocked level opens the next
+        {10, 2, 4, 4, "pnLevelComplete"},        // a replay of an earlier level opens nothing
         {10, 10, 10, 10, "pnLevelCompletetwo"},  // the last of ten: nothing beyond it
         {12, 10, 10, 11, "pnLevelCompletetwo"},  // level 10 of a longer list
     };
@@ -212,7 +213,8 @@ TEST_F(GameScene, StoredLevelOutsideTheListIsMendedOnce) {
         EXPECT_EQ(Preferences::Instance()->Level(), played);
         ASSERT_EQ(engine.log().lines().size(), 2u);
         EXPECT_EQ(engine.log().lines()[0], "WARNING stored level " + std::to_string(stored) +
-                                               " is outside 1..10; playing level " + std::to_string(played));
+                                               " is outside 1..10; playing level " +
+                                               std::to_string(played));
         EXPECT_EQ(engine.log().lines()[1], "level " + std::to_string(played));
     }
 }
@@ -228,8 +230,9 @@ TEST_F(GameScene, MissingLevelRootOrSpawnIsOneErrorNamingTheField) {
     engine.attach(root);
     frames(1);
     ASSERT_EQ(engine.log().lines().size(), 1u);
-    EXPECT_EQ(engine.log().lines()[0],
-              "ERROR LevelManager on Game (Start): field `playerSpawns` has no spawn point for level 1");
+    EXPECT_EQ(
+        engine.log().lines()[0],
+        "ERROR LevelManager on Game (Start): field `playerSpawns` has no spawn point for level 1");
     EXPECT_FALSE(only.isActive()) << "what came after the fault is not done";
 }
 

@@ -133,7 +133,9 @@ struct Starter : Behaviour {
     DIGSITE_COMPONENT(Starter)
 public:
     int* done = nullptr;
-    void go(GameObject& target) { moveLocal(target, {1, 0, 0}, 0.5f, [this] { ++*done; }); }
+    void go(GameObject& target) {
+        moveLocal(target, {1, 0, 0}, 0.5f, [this] { ++*done; });
+    }
 };
 
 TEST(TweenOwner, ACompletionWhoseScriptIsGoneDoesNotRun) {
