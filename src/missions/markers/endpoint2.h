@@ -1,35 +1,19 @@
 #pragma once
-// The driller levels 16 to 20: a group of pieces the driller breaks away (its children).
-// Once few enough are left (4 on level 18, 13 on the others) the level completes and the
-// driller is frozen where it stands, every frame from then on (the game manager acts on the
-// first call only). It counts the pieces gone, one a frame, on any level.
-// Level content sets: `excavatordriller` (the driller, carrying a Rigidbody);
-// `FracturedObject` and `Rock` are kept for the content but read by no step.
+// The end of driller levels 16 to 20: once few enough of the driller's pieces are left (4 on
+// level 18, 13 on the others) the level completes (see DrillEnd for the rest).
 
-#include "platform/scene/component.h"
-#include "platform/scene/handle.h"
+#include "missions/markers/drill_end.h"
 
 namespace digsite {
 
-template <class T>
-class TypeBuilder;
-
-class endpoint2 final : public Behaviour {
+class endpoint2 final : public DrillEnd<endpoint2> {
     DIGSITE_COMPONENT(endpoint2)
 public:
-    Ref<GameObject> FracturedObject;
-    Ref<GameObject> Rock;
-    Ref<GameObject> excavatordriller;
-    float count = 0.0f;       // children counted as gone
-    float totalChild = 0.0f;  // children still expected
-
-    void Start() override;
-    void Update() override;
-
-    static void describe(TypeBuilder<endpoint2>& type);
-
-private:
-    void completeLevel();
+    static bool endsWith(int level, int left) {
+        if (level == 16 || level == 17 || level == 19 || level == 20) return left <= 13;
+        if (level == 18) return left <= 4;
+        return false;
+    }
 };
 
 }  // namespace digsite
