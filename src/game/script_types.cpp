@@ -10,6 +10,7 @@
 #include "core/PrivacyPolicyController.h"
 #include "core/SplashScene.h"
 #include "level/ActivateWhenInactive.h"
+#include "level/LevelCast.h"
 #include "level/AutoType.h"
 #include "level/Faderr.h"
 #include "level/LevelStartingMechanism.h"
@@ -99,6 +100,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<RunTimeInst>();
     types.add<Timer>();
     types.add<ActivateWhenInactive>();
+    types.add<LevelCast>();
     types.add<MissionUI>();
     types.add<AutoType>();
     types.add<Faderr>();

@@ -1,6 +1,8 @@
-// ActivateWhenInactive: the glue that lights a chain's next step once another object is off.
+// The level glue: ActivateWhenInactive lights a chain's next step once another object is off;
+// LevelCast brings a level's shared machines in when the level root comes on.
 
 #include "level/ActivateWhenInactive.h"
+#include "level/LevelCast.h"
 #include "level/level_scene.h"
 
 namespace digsite::testing {
@@ -48,6 +50,63 @@ TEST_F(GlueScene, EmptyWatchedFieldIsOneErrorNotOnePerFrame) {
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("`watched`"), std::string::npos) << errors()[0];
     EXPECT_FALSE(target.isActive());
+}
+
+// A level root that starts off, and two shared machines waiting off in the fleet.
+class CastScene : public LevelScene {
+protected:
+    CastScene()
+        : level(object("Level6", false)),
+          fleet(object("Fleet")),
+          excavator(machine("Excavator", false)),
+          bulldozer(machine("Bulldozer", false)) {
+        excavator.setParent(&fleet);
+        bulldozer.setParent(&fleet);
+        fleet.setLocalPosition({100.0f, 0.0f, 0.0f});
+        cast = &addScript<LevelCast>(engine.createObject("Cast", &level));
+        cast->cast = {&excavator, &bulldozer};
+        cast->placed = &excavator;
+        cast->position = {3.0f, 0.5f, -40.0f};
+        cast->rotation = {0.0f, 90.0f, 0.0f};
+    }
+    GameObject& level;
+    GameObject& fleet;
+    GameObject& excavator;
+    GameObject& bulldozer;
+    LevelCast* cast = nullptr;
+};
+
+TEST_F(CastScene, NothingComesOnUntilTheLevelRootDoesThenThePlacedMachineStandsAtItsPose) {
+    start();
+    frames(3);
+    EXPECT_FALSE(excavator.isActive());
+    EXPECT_TRUE(journal().calls().empty());
+    level.setActive(true);
+    EXPECT_EQ(journal().calls(), (std::vector<std::string>{"on Excavator", "on Bulldozer"}));
+    // The pose is local to the machine's parent, as the start-up component writes poses.
+    EXPECT_NEAR(excavator.position().x, 103.0f, 1e-4f);
+    EXPECT_NEAR(excavator.localPosition().z, -40.0f, 1e-4f);
+    EXPECT_NEAR(excavator.localEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_EQ(bulldozer.localPosition(), glm::vec3(0.0f));
+}
+
+TEST_F(CastScene, WithoutAPlacedMachineTheCastKeepsItsAuthoredPoses) {
+    cast->placed = nullptr;
+    excavator.setLocalPosition({7.0f, 0.0f, 7.0f});
+    start();
+    level.setActive(true);
+    EXPECT_TRUE(excavator.isActive());
+    EXPECT_EQ(excavator.localPosition(), glm::vec3(7.0f, 0.0f, 7.0f));
+}
+
+TEST_F(CastScene, AGoneMemberIsOneErrorAndTheMembersBeforeItStayOn) {
+    cast->cast.push_back(nullptr);
+    start();
+    level.setActive(true);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("LevelCast"), std::string::npos) << errors()[0];
+    EXPECT_TRUE(excavator.isActive());
+    EXPECT_TRUE(bulldozer.isActive());
 }
 
 }  // namespace
