@@ -39,6 +39,11 @@ bool parseLevel(const std::string& text, int& level) {
     return level >= 1;
 }
 
+void closeBriefing(Engine& engine) {
+    if (GameObject* close = engine.findPath(kBriefingClose))
+        if (auto* button = close->getComponent<Button>()) button->click();
+}
+
 }  // namespace
 
 bool startAt(App& app, const StartPoint& start, std::string& error) {
@@ -62,8 +67,11 @@ bool startAt(App& app, const StartPoint& start, std::string& error) {
     // plays over level 1's start-up (its briefing and countdown), with no level shown.
     Preferences::Instance()->setLevel(level);
     if (!app.loadScene(scene)) return failed(scene);
-    if (!yard) return true;
     Engine& engine = app.engine();
+    if (!yard) {
+        if (start.skipBriefing) closeBriefing(engine);
+        return true;
+    }
     GameObject* yardRoot = engine.findPath(kYardRoot);
     if (!yardRoot) {
         error = "scene \"" + scene + "\" has no \"" + kYardRoot + "\" root for --level yard";
@@ -73,8 +81,7 @@ bool startAt(App& app, const StartPoint& start, std::string& error) {
     yardRoot->setActive(true);
     // The yard has no mission to brief: its briefing (level 1's) is closed at once, which
     // also lets the game's time run.
-    if (GameObject* close = engine.findPath(kBriefingClose))
-        if (auto* button = close->getComponent<Button>()) button->click();
+    closeBriefing(engine);
     return true;
 }
 
@@ -114,6 +121,9 @@ PlayCommand::PlayCommand(CLI::App& parser)
     command_->add_option(
         "--level", start_.level,
         "play this level of the game scene (1 .. N), or \"yard\" for the test yard");
+    command_->add_flag(
+        "--skip-briefing", start_.skipBriefing,
+        "with --level: close the level's briefing at once, as its Start button does");
     command_->add_flag("--headless", headless_, "play without a window, writing the log to stdout");
     command_
         ->add_option("--dt", frameSeconds_, "headless: real frame time in seconds (default 1/60)")

@@ -36,6 +36,9 @@ private:
 struct StartPoint {
     std::string scene;  // empty: the first scene, or "Game" with a level
     std::string level;  // empty, "1" .. "N" or "yard"
+    // Close the level's briefing at once, as its Start button does, so the first frames show
+    // the level itself (screenshots of a level's start).
+    bool skipBriefing = false;
 };
 
 // Loads the start point into a fresh app and runs the frame in which it starts. A level is

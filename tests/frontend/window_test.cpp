@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -253,25 +254,29 @@ TEST_F(WindowTest, EscapePausesAndResumesThroughTheButtonsShortcuts) {
     EXPECT_FALSE(engine().findPath("HUD/pnPause")->isActive());
 }
 
-// The screenshot `digsite play --level yard --screenshot` wrote (the CTest fixture before
-// this test) is a real frame too.
-TEST(CommandLineScreenshotTest, IsARealFrame) {
-    const char* file = std::getenv("DIGSITE_CLI_SCREENSHOT");
-    if (!file) GTEST_SKIP() << "DIGSITE_CLI_SCREENSHOT is not set";
-    SDL_Surface* loaded = IMG_Load(file);
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    Picture p;
-    p.width = rgba->w;
-    p.height = rgba->h;
-    p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
-    for (int y = 0; y < p.height; ++y)
-        std::memcpy(&p.rgba[static_cast<std::size_t>(y) * p.width * 4],
-                    static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<std::size_t>(p.width) * 4);
-    SDL_FreeSurface(rgba);
-    expectRealFrame(p);
+// The screenshots `digsite play --level yard|N --screenshot` wrote (the CTest fixtures before
+// this test; their files, separated by ':') are real frames too.
+TEST(CommandLineScreenshotTest, AreRealFrames) {
+    const char* files = std::getenv("DIGSITE_CLI_SCREENSHOT");
+    if (!files) GTEST_SKIP() << "DIGSITE_CLI_SCREENSHOT is not set";
+    std::stringstream list(files);
+    for (std::string file; std::getline(list, file, ':');) {
+        SCOPED_TRACE(file);
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        Picture p;
+        p.width = rgba->w;
+        p.height = rgba->h;
+        p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
+        for (int y = 0; y < p.height; ++y)
+            std::memcpy(&p.rgba[static_cast<std::size_t>(y) * p.width * 4],
+                        static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                        static_cast<std::size_t>(p.width) * 4);
+        SDL_FreeSurface(rgba);
+        expectRealFrame(p);
+    }
 }
 
 }  // namespace
