@@ -5,7 +5,11 @@
 // `Fleet`. A level root carries one of these: when the level manager switches the root on, it
 // puts `placed` at the level's starting pose (local, in its parent's space; left alone when
 // `placed` is empty) and then switches on every object of `cast`.
-// Level content sets: `cast`, and optionally `placed`, `position`, `rotation`.
+// A script that parks a shared machine at a fixed pose in its parent's space (level 8's
+// `Lev8Parking`) needs a parent of that level's own, turned and moved so the pose lands on its
+// site: `holder` names it, and `placed` moves under it before it is placed. The fleet's parent
+// stays the other levels' one, since each level starts from a fresh scene load.
+// Level content sets: `cast`, and optionally `placed`, `holder`, `position`, `rotation`.
 
 #include <vector>
 
@@ -24,6 +28,7 @@ class LevelCast final : public Behaviour {
 public:
     std::vector<Ref<GameObject>> cast;
     Ref<GameObject> placed;
+    Ref<GameObject> holder;
     glm::vec3 position{0.0f};
     glm::vec3 rotation{0.0f};
 

@@ -173,6 +173,10 @@ TEST_P(PrefabShapes, CarriesWhatTheScriptsAddress) {
         ASSERT_NE(component, nullptr) << owner->path() << " lacks " << ref.type;
         EXPECT_EQ(gameTypes().read(*component, ref.field), holder->path())
             << ref.type << "." << ref.field;
+        // The arm control switches its last joint's box on 5 seconds after start; a joint
+        // without one is an error in the log of every level that drives the machine.
+        if (std::string(ref.type) == "ExcavatorControl" && std::string(ref.field) == "hand")
+            EXPECT_NE(holder->getComponent<BoxCollider>(), nullptr) << holder->path();
     }
 
     // The follow camera is off until its level's start-up hands it over.
@@ -203,6 +207,51 @@ TEST(HammerWorkerPrefab, IsAFigureWithBothAnimations) {
     // Not "Player": the worker's triggers (level completion, gates) must not see him.
     EXPECT_NE(root->tag(), "Player");
     EXPECT_EQ(gameTypes().findOn(*root, "VehicleController"), nullptr);
+}
+
+// The arms the player works on "ExcvatorArm" whose controls compare the raw 0..360 angle:
+// limits that cross 0 load cleanly, yet leave an arm that never lowers and rises without end.
+// Each arm is held at each end of the axis long enough to reach its limit.
+struct RawArm {
+    const char* prefab;
+    const char* control;
+    const char* joint;  // below the root
+};
+
+TEST(PrefabArms, MoveBothWaysAndStopAtTheirLimits) {
+    constexpr float kStep = 0.02f;  // one physics step a frame
+    for (const RawArm& arm : {RawArm{"MagnetPicker", "MagneticpickerControl", "Mast/Piston"},
+                              RawArm{"Bulldozer", "BuildozerControl", "Pivot"}}) {
+        SCOPED_TRACE(arm.prefab);
+        Engine engine;
+        const ContentBuild build =
+            SceneLoader(gameTypes(), builtinContentDir()).buildPrefab(engine, arm.prefab);
+        ASSERT_TRUE(build.ok()) << build.errors.front();
+        GameObject* root = rootOf(build);
+        ASSERT_NE(root, nullptr);
+        engine.attach(*root);
+        const Component* control = gameTypes().findOn(*root, arm.control);
+        ASSERT_NE(control, nullptr);
+        const float min = gameTypes().read(*control, "minPiston").get<float>();
+        const float max = gameTypes().read(*control, "maxPiston").get<float>();
+        const float step = gameTypes().read(*control, "value").at(0).get<float>();
+        const GameObject* joint = root->find(arm.joint);
+        ASSERT_NE(joint, nullptr);
+        engine.runFrame(kStep);
+        const float rest = joint->localEulerAngles().x;
+        EXPECT_GT(rest, min);
+        EXPECT_LT(rest, max);
+
+        const int full = static_cast<int>((max - min) / step) + 10;
+        engine.input().setAxis("ExcvatorArm", 1.0f);
+        for (int i = 0; i < full; ++i) engine.runFrame(kStep);
+        EXPECT_GE(joint->localEulerAngles().x, max);
+        EXPECT_LT(joint->localEulerAngles().x, max + step + 0.01f);
+        engine.input().setAxis("ExcvatorArm", -1.0f);
+        for (int i = 0; i < full; ++i) engine.runFrame(kStep);
+        EXPECT_LE(joint->localEulerAngles().x, min);
+        EXPECT_GT(joint->localEulerAngles().x, min - step - 0.01f);
+    }
 }
 
 }  // namespace

@@ -99,6 +99,27 @@ TEST_F(CastScene, WithoutAPlacedMachineTheCastKeepsItsAuthoredPoses) {
     EXPECT_EQ(excavator.localPosition(), glm::vec3(7.0f, 0.0f, 7.0f));
 }
 
+// Level 8's case: the pose is a parking script's fixed one, so it is read in the level's own
+// holder (turned a quarter and lifted), not in the fleet's space; the other member stays put.
+TEST_F(CastScene, AHolderTakesThePlacedMachineAndThePoseIsReadInItsSpace) {
+    GameObject& holder = engine.createObject("Yard", &level);
+    holder.setLocalPosition({10.0f, 2.0f, 0.0f});
+    holder.setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    cast->holder = &holder;
+    start();
+    level.setActive(true);
+    EXPECT_EQ(excavator.parent(), &holder);
+    EXPECT_EQ(excavator.localPosition(), glm::vec3(3.0f, 0.5f, -40.0f));
+    // (3, 0.5, -40) turned 90 degrees about y is (-40, 0.5, -3), then lifted and moved.
+    const glm::vec3 world = excavator.position();
+    EXPECT_NEAR(world.x, -30.0f, 1e-3f);
+    EXPECT_NEAR(world.y, 2.5f, 1e-3f);
+    EXPECT_NEAR(world.z, -3.0f, 1e-3f);
+    // Both quarter turns: the machine faces back along -z.
+    EXPECT_NEAR(excavator.forward().z, -1.0f, 1e-4f);
+    EXPECT_EQ(bulldozer.parent(), &fleet);
+}
+
 TEST_F(CastScene, AGoneMemberIsOneErrorAndTheMembersBeforeItStayOn) {
     cast->cast.push_back(nullptr);
     start();
