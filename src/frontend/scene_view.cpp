@@ -13,6 +13,17 @@ namespace digsite {
 
 namespace {
 
+// A glowing part of a marker (a beam above a parking disc) goes out with the marker: the
+// scripts that finish a marker switch off its own renderer only, and a beam still pulsing
+// over a done place would send the player back to it.
+bool markerDone(const GameObject& object) {
+    const GameObject* parent = object.parent();
+    if (!parent) return false;
+    const auto* mark = parent->getComponent<Highlight>();
+    const auto* shape = parent->getComponent<Renderer>();
+    return mark && mark->isEnabled() && shape && !shape->isEnabled();
+}
+
 void visit(GameObject& object, SceneView& view, bool interface) {
     if (!object.isActiveInHierarchy()) return;
     interface = interface || object.getComponent<Canvas>();
@@ -25,6 +36,7 @@ void visit(GameObject& object, SceneView& view, bool interface) {
         } else if (auto* r = dynamic_cast<const Renderer*>(c.get())) {
             MeshDraw d{object.localToWorld(), r, object.getComponent<Highlight>()};
             if (d.highlight && !d.highlight->isEnabled()) d.highlight = nullptr;
+            if (d.highlight && markerDone(object)) continue;
             (d.highlight || r->color.w < 0.999f ? view.translucent : view.opaque).push_back(d);
         } else if (auto* cam = dynamic_cast<const Camera*>(c.get())) {
             if (!view.camera || cam->depth > view.camera->depth) view.camera = cam;

@@ -175,8 +175,9 @@ TEST_P(PrefabShapes, CarriesWhatTheScriptsAddress) {
             << ref.type << "." << ref.field;
         // The arm control switches its last joint's box on 5 seconds after start; a joint
         // without one is an error in the log of every level that drives the machine.
-        if (std::string(ref.type) == "ExcavatorControl" && std::string(ref.field) == "hand")
+        if (std::string(ref.type) == "ExcavatorControl" && std::string(ref.field) == "hand") {
             EXPECT_NE(holder->getComponent<BoxCollider>(), nullptr) << holder->path();
+        }
     }
 
     // The follow camera is off until its level's start-up hands it over.
