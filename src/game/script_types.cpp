@@ -10,6 +10,7 @@
 #include "core/PrivacyPolicyController.h"
 #include "core/SplashScene.h"
 #include "level/ActivateWhenInactive.h"
+#include "level/InstructOnStart.h"
 #include "level/LevelCast.h"
 #include "level/AutoType.h"
 #include "level/Faderr.h"
@@ -101,6 +102,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<Timer>();
     types.add<ActivateWhenInactive>();
     types.add<LevelCast>();
+    types.add<InstructOnStart>();
     types.add<MissionUI>();
     types.add<AutoType>();
     types.add<Faderr>();

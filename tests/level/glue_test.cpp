@@ -1,8 +1,11 @@
 // The level glue: ActivateWhenInactive lights a chain's next step once another object is off;
-// LevelCast brings a level's shared machines in when the level root comes on.
+// LevelCast brings a level's shared machines in when the level root comes on; InstructOnStart
+// announces a hand-over when the object it sits on starts.
 
 #include "level/ActivateWhenInactive.h"
+#include "level/InstructOnStart.h"
 #include "level/LevelCast.h"
+#include "level/RunTimeInst.h"
 #include "level/level_scene.h"
 
 namespace digsite::testing {
@@ -128,6 +131,48 @@ TEST_F(CastScene, AGoneMemberIsOneErrorAndTheMembersBeforeItStayOn) {
     EXPECT_NE(errors()[0].find("LevelCast"), std::string::npos) << errors()[0];
     EXPECT_TRUE(excavator.isActive());
     EXPECT_TRUE(bulldozer.isActive());
+}
+
+// The roller's camera, off until a hand-over switches it on, announces the roller's job.
+class InstructScene : public LevelScene {
+protected:
+    InstructScene() : instructions(popup()), camera(object("RollerCam", false)) {
+        instructions.addComponent<RunTimeInst>();
+        say = &addScript<InstructOnStart>(camera);
+        say->RuntimeInstr = &instructions;
+        say->text = "Roll the gravel flat";
+        say->seconds = 5;
+    }
+    GameObject& instructions;
+    GameObject& camera;
+    InstructOnStart* say = nullptr;
+};
+
+TEST_F(InstructScene, ShowsWhenItsObjectStartsForItsSecondsAndOnlyOnce) {
+    start();
+    frames(30);
+    EXPECT_TRUE(popupHidden(instructions));
+    camera.setActive(true);
+    frames(1);
+    EXPECT_TRUE(popupShown(instructions));
+    EXPECT_EQ(popupText(instructions), "Roll the gravel flat");
+    seconds(5.0f);
+    EXPECT_TRUE(popupHidden(instructions));
+    // Off and on again: the hand-over was announced already.
+    camera.setActive(false);
+    camera.setActive(true);
+    frames(2);
+    EXPECT_TRUE(popupHidden(instructions));
+}
+
+TEST_F(InstructScene, APopupObjectWithoutThePopupIsOneErrorNamingIt) {
+    GameObject& bare = object("Bare");
+    say->RuntimeInstr = &bare;
+    start();
+    camera.setActive(true);
+    frames(3);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("RunTimeInst"), std::string::npos) << errors()[0];
 }
 
 }  // namespace
