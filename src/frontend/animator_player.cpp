@@ -99,6 +99,12 @@ AnimationController parseAnimationController(const std::string& text) {
                     state.rotation = vec3At(value, f);
                 } else if (field == "scale") {
                     state.scale = vec3At(value, f);
+                } else if (field == "move") {
+                    state.move = vec3At(value, f);
+                } else if (field == "turn") {
+                    state.turn = vec3At(value, f);
+                } else if (field == "pivot") {
+                    state.pivot = vec3At(value, f);
                 } else if (field == "alpha") {
                     if (!value.is_number()) fail(f, "a number from 0 to 1");
                     state.alpha = std::clamp(value.get<float>(), 0.0f, 1.0f);
@@ -106,11 +112,16 @@ AnimationController parseAnimationController(const std::string& text) {
                     if (!value.is_string()) fail(f, "a state name");
                     state.then = value.get<std::string>();
                 } else {
-                    fail(f,
-                         "no key \"" + field +
-                             "\" here (seconds, target, position, rotation, scale, alpha, then)");
+                    fail(f, "no key \"" + field +
+                                "\" here (seconds, target, position, move, rotation, turn, "
+                                "pivot, scale, alpha, then)");
                 }
             }
+            // Two answers to where the target goes would leave one silently unused.
+            if (state.position && state.move) fail(at + "/move", "either position or move");
+            if (state.rotation && state.turn) fail(at + "/turn", "either rotation or turn");
+            if (state.pivot && !state.rotation && !state.turn)
+                fail(at + "/pivot", "a rotation or turn to pivot about it");
             c.states[name] = state;
         }
         for (const auto& [name, s] : c.states)
@@ -162,12 +173,20 @@ void AnimatorPlayer::begin(Animator& animator, Playing& p, const std::string& st
                               "\" below it");
         return;
     }
+    const AnimationState& s = it->second;
     p.state = state;
     p.elapsed = 0.0f;
-    p.fromPosition = target->localPosition();
-    p.fromRotation = target->localRotation();
-    p.fromScale = target->localScale();
+    p.from = {target->localPosition(), target->localScale(), target->localRotation()};
     p.fromAlpha = alphaOf(*target);
+    Homes& homes = homes_[key(animator)];
+    homes.animator = animator.handle();
+    const Pose& home = homes.poses.try_emplace(s.target, p.from).first->second;
+    p.to = p.from;
+    if (s.position) p.to.position = *s.position;
+    if (s.move) p.to.position = home.position + home.rotation * *s.move;
+    if (s.rotation) p.to.rotation = quatFromEuler(*s.rotation);
+    if (s.turn) p.to.rotation = home.rotation * quatFromEuler(*s.turn);
+    if (s.scale) p.to.scale = *s.scale;
 }
 
 void AnimatorPlayer::advance(Animator& animator, Playing& p, float dt) {
@@ -182,10 +201,14 @@ void AnimatorPlayer::advance(Animator& animator, Playing& p, float dt) {
     }
     p.elapsed += dt;
     const float t = s.seconds > 0 ? easeInOut(p.elapsed / s.seconds) : 1.0f;
-    if (s.position) target->setLocalPosition(glm::mix(p.fromPosition, *s.position, t));
-    if (s.rotation)
-        target->setLocalRotation(glm::slerp(p.fromRotation, quatFromEuler(*s.rotation), t));
-    if (s.scale) target->setLocalScale(glm::mix(p.fromScale, *s.scale, t));
+    const glm::quat rotation = glm::slerp(p.from.rotation, p.to.rotation, t);
+    const glm::vec3 scale = glm::mix(p.from.scale, p.to.scale, t);
+    glm::vec3 position = glm::mix(p.from.position, p.to.position, t);
+    if (s.pivot)
+        position += p.from.rotation * (p.from.scale * *s.pivot) - rotation * (scale * *s.pivot);
+    if (s.position || s.move || s.pivot) target->setLocalPosition(position);
+    if (s.rotation || s.turn) target->setLocalRotation(rotation);
+    if (s.scale) target->setLocalScale(scale);
     if (s.alpha) setAlpha(*target, p.fromAlpha + (*s.alpha - p.fromAlpha) * t);
     if (t >= 1.0f) {
         const std::string next = s.then;
@@ -234,6 +257,9 @@ void AnimatorPlayer::update(const std::vector<Animator*>& animators, float realS
         still.emplace(key(*a), std::move(p));
     }
     playing_ = std::move(still);
+    std::erase_if(homes_, [](const auto& entry) {
+        return HandleTable::lookup(entry.second.animator) == nullptr;
+    });
 }
 
 }  // namespace digsite

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -12,11 +14,16 @@
 #include "frontend/animator_player.h"
 #include "frontend/meshes.h"
 #include "frontend/particles.h"
+#include "game/script_types.h"
+#include "platform/content/scene_loader.h"
 #include "platform/engine.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/highlight.h"
 #include "platform/render/particle_emitter.h"
+#include "platform/scene/euler.h"
 #include "platform/services/animator.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 
 namespace digsite {
 namespace {
@@ -122,7 +129,13 @@ TEST(AnimationControllerTest, FaultsNameTheirPlace) {
          {Case{R"({ "states": { "open": { "rotation": [0, 90] } } })", "/states/open/rotation"},
           Case{R"({ "states": { "open": { "then": "shut" } } })", "/states/open/then"},
           Case{R"({ "states": {}, "triggers": { "Go": "open" } })", "/triggers/Go"},
-          Case{R"({ "clips": {} })", "/clips"}}) {
+          Case{R"({ "clips": {} })", "/clips"},
+          Case{R"({ "states": { "a": { "position": [0, 0, 1], "move": [0, 0, 1] } } })",
+               "/states/a/move"},
+          Case{R"({ "states": { "a": { "rotation": [0, 0, 0], "turn": [9, 0, 0] } } })",
+               "/states/a/turn"},
+          Case{R"({ "states": { "a": { "move": [0, 0, 1], "pivot": [0, -1, 0] } } })",
+               "/states/a/pivot"}}) {
         SCOPED_TRACE(c.text);
         try {
             parseAnimationController(c.text);
@@ -174,6 +187,193 @@ TEST(AnimatorPlayerTest, PlaysStatesBoolsAndTriggersAsTheControllerFileSays) {
     player.update({&animator}, 1.0f);
     EXPECT_NEAR(door.localEulerAngles().y, 90.0f, 1e-2f);
     std::filesystem::remove_all(dir);
+}
+
+// A controller file in a fresh content folder of its own, removed with the fixture.
+class AnimatorFiles : public ::testing::Test {
+protected:
+    void write(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(dir / "animations");
+        std::ofstream(dir / "animations" / (name + ".json")) << text;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("digsite-anim-files-" + std::to_string(::getpid()));
+    Engine engine;
+};
+
+glm::vec3 worldPoint(const GameObject& o, const glm::vec3& local) {
+    return glm::vec3(o.localToWorld() * glm::vec4(local, 1.0f));
+}
+
+// One file serves two figures standing apart and facing different ways: `turn` and `move`
+// are against each figure's own home pose, and `pivot` keeps the grip (the hammer's lower
+// end) where the hand holds it all through the swing.
+TEST_F(AnimatorFiles, TurnsAndMovesAgainstTheHomePoseAboutThePivot) {
+    write("figure", R"({
+        "states": { "swing": { "seconds": 0.5, "target": "Arm/Hammer", "turn": [90, 0, 0],
+                               "pivot": [0, -0.5, 0], "then": "rest" },
+                    "rest": { "seconds": 0.5, "target": "Arm/Hammer", "turn": [0, 0, 0],
+                              "pivot": [0, -0.5, 0] },
+                    "fall": { "seconds": 1, "target": "", "move": [0, 0, -2],
+                              "turn": [-90, 0, 0], "pivot": [0, 0, 0] } },
+        "triggers": { "Hit": "swing", "Fall": "fall" } })");
+    struct Figure {
+        GameObject* root;
+        GameObject* hammer;
+        Animator* animator;
+    };
+    std::vector<Figure> figures;
+    for (const auto& [at, yaw] :
+         {std::pair{glm::vec3(0, 0, 0), 0.0f}, std::pair{glm::vec3(10, 0, 5), 90.0f}}) {
+        GameObject& root = engine.createObject("Figure" + std::to_string(figures.size()));
+        root.setLocalPosition(at);
+        root.setLocalEulerAngles({0, yaw, 0});
+        GameObject& arm = engine.createObject("Arm", &root);
+        GameObject& hammer = engine.createObject("Hammer", &arm);
+        hammer.setLocalPosition({0.3f, 1.2f, 0.0f});
+        hammer.setLocalScale({0.1f, 0.6f, 0.1f});
+        auto& animator = root.addComponent<Animator>();
+        animator.controller = "figure";
+        figures.push_back({&root, &hammer, &animator});
+    }
+    std::vector<Animator*> all;
+    for (const Figure& f : figures) all.push_back(f.animator);
+    AnimatorPlayer player(engine, dir);
+    player.update(all, 0.0f);
+    const glm::vec3 homePosition = figures[0].hammer->localPosition();
+    const glm::quat homeRotation = figures[0].hammer->localRotation();
+
+    for (const Figure& f : figures) {
+        SCOPED_TRACE(f.root->name());
+        const glm::vec3 grip = worldPoint(*f.hammer, {0, -0.5f, 0});
+        f.animator->setTrigger("Hit");
+        player.update(all, 0.25f);
+        EXPECT_GT(angleBetween(f.hammer->localRotation(), homeRotation), 20.0f);
+        EXPECT_NEAR(glm::distance(worldPoint(*f.hammer, {0, -0.5f, 0}), grip), 0.0f, 1e-4f);
+        player.update(all, 0.25f);
+        // +90 about x tips the handle from the figure's up to its forward.
+        EXPECT_GT(glm::dot(f.hammer->up(), f.root->forward()), 0.999f);
+        EXPECT_NEAR(glm::distance(worldPoint(*f.hammer, {0, -0.5f, 0}), grip), 0.0f, 1e-4f);
+
+        // Struck again halfway back: the second swing still ends at home, not beside it.
+        player.update(all, 0.2f);
+        f.animator->setTrigger("Hit");
+        for (int i = 0; i < 4; ++i) player.update(all, 0.25f);
+        EXPECT_NEAR(glm::distance(f.hammer->localPosition(), homePosition), 0.0f, 1e-4f);
+        EXPECT_LT(angleBetween(f.hammer->localRotation(), homeRotation), 0.05f);
+
+        // Switched off halfway (no longer among the drawn animators) and shown again.
+        f.animator->setTrigger("Hit");
+        player.update(all, 0.25f);
+        player.update({}, 0.1f);
+        f.animator->setTrigger("Hit");
+        for (int i = 0; i < 4; ++i) player.update(all, 0.25f);
+        EXPECT_NEAR(glm::distance(f.hammer->localPosition(), homePosition), 0.0f, 1e-4f);
+        EXPECT_LT(angleBetween(f.hammer->localRotation(), homeRotation), 0.05f);
+    }
+
+    // Thrown back in his own frame: the second figure faces +x, so "back" is -x.
+    figures[1].animator->setTrigger("Fall");
+    player.update(all, 1.0f);
+    EXPECT_NEAR(glm::distance(figures[1].root->localPosition(), glm::vec3(8, 0, 5)), 0.0f, 1e-4f);
+    EXPECT_GT(glm::dot(figures[1].root->up(), glm::vec3(-1, 0, 0)), 0.999f) << "on his back";
+    EXPECT_NEAR(glm::distance(figures[0].root->localPosition(), glm::vec3(0)), 0.0f, 1e-6f);
+}
+
+// A cover fades through its CanvasGroup when it has one (so a clear cover lets the pointer
+// through), else through its Image's colour.
+TEST_F(AnimatorFiles, FadesTheGroupElseTheImageByFlags) {
+    write("cover", R"({
+        "states": { "shown": { "seconds": 1, "target": "Cover", "alpha": 1 },
+                    "clear": { "seconds": 1, "target": "Cover", "alpha": 0 } },
+        "bools": { "FadeIN": "shown", "FadeOut": "clear" } })");
+    for (const bool grouped : {true, false}) {
+        SCOPED_TRACE(grouped ? "CanvasGroup" : "Image");
+        GameObject& fader = engine.createObject(grouped ? "GroupFader" : "ImageFader");
+        GameObject& cover = engine.createObject("Cover", &fader);
+        auto& image = cover.addComponent<Image>();
+        image.color = {0, 0, 0, grouped ? 1.0f : 0.0f};
+        CanvasGroup* group = grouped ? &cover.addComponent<CanvasGroup>() : nullptr;
+        if (group) group->alpha = 0.0f;
+        const auto alpha = [&] { return group ? group->alpha : image.color.w; };
+        auto& animator = fader.addComponent<Animator>();
+        animator.controller = "cover";
+        animator.bools = {{"FadeIN", false}, {"FadeOut", false}};
+        AnimatorPlayer player(engine, dir);
+        player.update({&animator}, 0.1f);
+        EXPECT_EQ(alpha(), 0.0f);
+
+        animator.setBool("FadeIN", true);
+        player.update({&animator}, 0.5f);
+        EXPECT_GT(alpha(), 0.2f);
+        EXPECT_LT(alpha(), 0.8f);
+        player.update({&animator}, 0.6f);
+        EXPECT_FLOAT_EQ(alpha(), 1.0f);
+        animator.setBool("FadeIN", false);
+        animator.setBool("FadeOut", true);
+        player.update({&animator}, 1.0f);
+        EXPECT_FLOAT_EQ(alpha(), 0.0f);
+        if (group) {
+            EXPECT_FLOAT_EQ(image.color.w, 1.0f) << "the picture's own colour stays";
+        }
+    }
+}
+
+// The shipped figures against their controller files: a renamed part or a flag spelt
+// otherwise than the script sets it loads cleanly and only leaves a figure standing still in
+// the window. The names are the ones the level scripts set on each animator.
+TEST(ShippedAnimators, EachPlaysWhatItsScriptsSet) {
+    struct Uses {
+        std::vector<std::string> bools, triggers;
+        bool met = false;
+    };
+    std::map<std::string, Uses> uses = {
+        {"Levels/Level3/PipeSite/HammerWorker", {{}, {"HitHammer", "FlyBack"}}},
+        {"HammerWorker", {{}, {"HitHammer", "FlyBack"}}},
+        {"Levels/Level3/Fader", {{"FadeIN", "FadeOut"}, {}}},
+        {"Levels/Level3/WorkerYard/Worker", {{"hold"}, {}}},
+        {"Fleet/BulldozerYard/Bulldozer/Pivot/Piston/Hand/Seat/WorkerFigure", {{}, {"HitHammer"}}},
+        {"Levels/Level2/Rack/Joint", {{}, {"HitHammer"}}}};
+    const SceneLoader loader(gameTypes(), builtinContentDir());
+    Engine engine;
+    std::vector<GameObject*> roots;
+    for (const ContentBuild& build :
+         {loader.buildScene(engine, "Game"), loader.buildPrefab(engine, "HammerWorker")}) {
+        ASSERT_TRUE(build.ok()) << build.errors.front();
+        for (const Handle h : build.roots)
+            roots.push_back(dynamic_cast<GameObject*>(HandleTable::lookup(h)));
+    }
+    std::vector<GameObject*> open(roots.begin(), roots.end());
+    while (!open.empty()) {
+        GameObject& object = *open.back();
+        open.pop_back();
+        for (GameObject* child : object.children()) open.push_back(child);
+        const auto* animator = object.getComponent<Animator>();
+        if (!animator) continue;
+        SCOPED_TRACE(object.path());
+        ASSERT_FALSE(animator->controller.empty()) << "never moves in the window";
+        std::ifstream in(builtinContentDir() / "animations" / (animator->controller + ".json"));
+        ASSERT_TRUE(in) << animator->controller;
+        std::stringstream text;
+        text << in.rdbuf();
+        const AnimationController c = parseAnimationController(text.str());
+        for (const auto& [name, state] : c.states) {
+            const GameObject* target = state.target.empty() ? &object : object.find(state.target);
+            ASSERT_NE(target, nullptr) << name << ": " << state.target;
+            if (state.alpha) {
+                EXPECT_TRUE(target->getComponent<CanvasGroup>() || target->getComponent<Image>())
+                    << name << " fades nothing";
+            }
+        }
+        auto it = uses.find(object.path());
+        if (it == uses.end()) continue;
+        it->second.met = true;
+        for (const std::string& flag : it->second.bools) EXPECT_TRUE(c.bools.count(flag)) << flag;
+        for (const std::string& t : it->second.triggers) EXPECT_TRUE(c.triggers.count(t)) << t;
+    }
+    for (const auto& [path, use] : uses) EXPECT_TRUE(use.met) << path << " is gone";
 }
 
 }  // namespace
