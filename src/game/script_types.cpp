@@ -9,6 +9,7 @@
 #include "core/MainMenuUI.h"
 #include "core/PrivacyPolicyController.h"
 #include "core/SplashScene.h"
+#include "level/ActivateWhenHidden.h"
 #include "level/ActivateWhenInactive.h"
 #include "level/InstructOnStart.h"
 #include "level/LevelCast.h"
@@ -101,6 +102,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<RunTimeInst>();
     types.add<Timer>();
     types.add<ActivateWhenInactive>();
+    types.add<ActivateWhenHidden>();
     types.add<LevelCast>();
     types.add<InstructOnStart>();
     types.add<MissionUI>();

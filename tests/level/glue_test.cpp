@@ -1,12 +1,15 @@
-// The level glue: ActivateWhenInactive lights a chain's next step once another object is off;
+// The level glue: ActivateWhenInactive lights a chain's next step once another object is off,
+// ActivateWhenHidden once a marker's renderer is;
 // LevelCast brings a level's shared machines in when the level root comes on; InstructOnStart
 // announces a hand-over when the object it sits on starts.
 
+#include "level/ActivateWhenHidden.h"
 #include "level/ActivateWhenInactive.h"
 #include "level/InstructOnStart.h"
 #include "level/LevelCast.h"
 #include "level/RunTimeInst.h"
 #include "level/level_scene.h"
+#include "platform/render/renderer.h"
 
 namespace digsite::testing {
 namespace {
@@ -173,6 +176,42 @@ TEST_F(InstructScene, APopupObjectWithoutThePopupIsOneErrorNamingIt) {
     frames(3);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("RunTimeInst"), std::string::npos) << errors()[0];
+}
+
+// A finished marker stays on with its renderer off, as the pipe scripts leave their places.
+class HiddenScene : public LevelScene {
+protected:
+    HiddenScene() : place(object("Place")), target(witnessed("SnowCount", false)) {
+        shape = &place.addComponent<Renderer>();
+        glue = &addScript<ActivateWhenHidden>(object("Glue"));
+        glue->watched = &place;
+        glue->target = &target;
+    }
+    GameObject& place;
+    GameObject& target;
+    Renderer* shape = nullptr;
+    ActivateWhenHidden* glue = nullptr;
+};
+
+TEST_F(HiddenScene, TargetComesOnTheFrameAfterTheMarkersRendererGoesOffAndOnlyOnce) {
+    start();
+    frames(30);
+    EXPECT_FALSE(target.isActive());
+    shape->setEnabled(false);
+    frames(1);
+    EXPECT_TRUE(target.isActive());
+    target.setActive(false);
+    frames(5);
+    EXPECT_FALSE(target.isActive());
+}
+
+TEST_F(HiddenScene, AWatchedObjectWithoutARendererIsOneErrorNamingIt) {
+    glue->watched = &object("Bare");
+    start();
+    frames(10);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("Renderer"), std::string::npos) << errors()[0];
+    EXPECT_FALSE(target.isActive());
 }
 
 }  // namespace
