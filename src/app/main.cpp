@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     benchWindow->add_option("FRAMES", windowFrames, "timed frames")
         ->check(CLI::Range(1, 1 << 20))
         ->capture_default_str();
+    std::string windowLevel = "yard";
+    benchWindow->add_option("--level", windowLevel, "a level 1 .. N of the game, or yard")
+        ->capture_default_str();
 #endif
     try {
         app.parse(argc, argv);
@@ -45,7 +48,7 @@ int main(int argc, char** argv) {
     }
     if (benchFrame->parsed()) return digsite::runBenchFrame(benchWorkloads, benchFrames);
 #ifdef DIGSITE_HAS_FRONTEND
-    if (benchWindow->parsed()) return digsite::runBenchWindow(windowFrames);
+    if (benchWindow->parsed()) return digsite::runBenchWindow(windowFrames, windowLevel);
 #endif
     if (check->parsed()) return digsite::runCheck(checkDir);
     if (play.parsed()) return play.execute();

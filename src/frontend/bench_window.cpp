@@ -11,11 +11,12 @@
 #include "app/app.h"
 #include "app/run_command.h"
 #include "frontend/frontend.h"
+#include "frontend/scene_renderer.h"
 #include "platform/engine.h"
 
 namespace digsite {
 
-int runBenchWindow(int frames) {
+int runBenchWindow(int frames, const std::string& level) {
     if (!displayAvailable()) {
         std::cerr
             << "bench window: no display (run it as: xvfb-run -a -s \"-screen 0 1280x720x24\" "
@@ -40,20 +41,28 @@ int runBenchWindow(int frames) {
         fo.finishGpu = true;
         Frontend frontend(app, std::move(fo));
         std::string error;
-        if (!startAt(app, {"", "yard"}, error)) {
+        if (!startAt(app, {"", level, true}, error)) {
             std::cerr << "bench window: " << error << "\n";
             status = 2;
         } else {
             frontend.holdAxis("Vertical", 1.0f);
             frontend.holdAxis("Horizontal", 0.6f);
             std::vector<FrameTimes> times;
+            DrawCounts drawn;  // summed over the timed frames
             for (int i = 0; i < kBenchWindowWarmupFrames + frames; ++i) {
                 // Swing the arm back and forth every two seconds.
                 const float swing = (i / 120) % 2 == 0 ? 1.0f : -1.0f;
                 frontend.holdAxis("ExcvatorBody", swing);
                 frontend.holdAxis("ExcvatorArm", swing);
                 if (!frontend.frame(1.0f / 60.0f)) break;
-                if (i >= kBenchWindowWarmupFrames) times.push_back(frontend.lastTimes());
+                if (i < kBenchWindowWarmupFrames) continue;
+                times.push_back(frontend.lastTimes());
+                const DrawCounts& c = frontend.sceneRenderer().lastCounts();
+                drawn.meshes += c.meshes;
+                drawn.opaque += c.opaque;
+                drawn.shadow += c.shadow;
+                drawn.view += c.view;
+                drawn.map += c.map;
             }
             if (static_cast<int>(times.size()) < frames) {
                 std::cerr << "bench window: the game ended after " << times.size() << " frames\n";
@@ -71,11 +80,19 @@ int runBenchWindow(int frames) {
                 std::sort(total.begin(), total.end());
                 const double median = total[total.size() / 2];
                 const double p99 = total[std::min(total.size() - 1, total.size() * 99 / 100)];
+                const std::string name = level == "yard" ? "test yard" : "level " + level;
                 std::printf(
-                    "test yard %dx%d, %d frames: median %.2f ms, p99 %.2f ms; "
+                    "%s %dx%d, %d frames: median %.2f ms, p99 %.2f ms; "
                     "scripts %.1f%%, physics %.1f%%, rendering %.1f%%\n",
-                    frontend.window().width(), frontend.window().height(), frames, median * 1000,
-                    p99 * 1000, 100 * scripts / sum, 100 * physics / sum, 100 * render / sum);
+                    name.c_str(), frontend.window().width(), frontend.window().height(), frames,
+                    median * 1000, p99 * 1000, 100 * scripts / sum, 100 * physics / sum,
+                    100 * render / sum);
+                const double n = static_cast<double>(times.size());
+                std::printf(
+                    "meshes a frame: %.0f in the scene (%.0f opaque); drawn %.0f in the shadow "
+                    "map, %.0f in the view, %.0f in the minimap\n",
+                    drawn.meshes / n, drawn.opaque / n, drawn.shadow / n, drawn.view / n,
+                    drawn.map / n);
             }
         }
         app.quit();

@@ -1,16 +1,22 @@
 #pragma once
-// `digsite bench window [FRAMES]`: the test yard at 1280 x 720 in a real window, vsync off,
-// with the excavator driving a circle and working its arm, so scripts, physics and drawing
-// all have their everyday work. Each frame waits for the GPU before it is timed (otherwise
-// drawing would look free and the swap would pay for it). Prints the median and the 99th
-// percentile frame time and the share of scripts, physics and drawing in the total.
+// `digsite bench window [FRAMES] [--level N]`: the test yard (or level N, its briefing
+// closed) at 1280 x 720 in a real window, vsync off, with the machine driving a circle and
+// working its arm, so scripts, physics and drawing all have their everyday work. The levels
+// share the town, each seen from its own place. Each frame waits for the GPU before it is
+// timed (otherwise drawing would look free and the swap would pay for it). Prints the median
+// and the 99th percentile frame time, the share of scripts, physics and drawing in the total,
+// and how many meshes each pass drew of those in the scene.
+
+#include <string>
 
 namespace digsite {
 
 constexpr int kBenchWindowDefaultFrames = 600;
 constexpr int kBenchWindowWarmupFrames = 60;
 
-// Exit status: 0, 2 when the game could not start, 3 without a display.
-int runBenchWindow(int frames);
+// `level` is "yard" or a level number, as `play --level` takes it (the game plays its last
+// level for a number past it). Exit status: 0, 2 when the game could not start (a level that
+// is no number included), 3 without a display.
+int runBenchWindow(int frames, const std::string& level = "yard");
 
 }  // namespace digsite

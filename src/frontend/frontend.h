@@ -86,6 +86,7 @@ public:
     const FrameTimes& lastTimes() const { return times_; }
     Window& window() { return *window_; }
     WindowedAudio& audio() { return *audio_; }
+    const SceneRenderer& sceneRenderer() const { return *scene_; }
     int textsDrawn() const;
 
 private:

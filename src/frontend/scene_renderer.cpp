@@ -19,6 +19,10 @@ namespace {
 
 constexpr int kShadowSize = 2048;
 constexpr float kShadowRadius = 45.0f;  // metres around the focus that cast shadows
+// The shadow lookup filters over the texels around a point (3 x 3, each a 2 x 2 blend), up to
+// 0.07 m away at 2048 texels over 90 m; a caster kept for a shadow that near the view's edge
+// must still be in the map.
+constexpr float kShadowFilterMargin = 0.25f;
 constexpr const char* kMeshKinds[] = {"box", "cylinder", "sphere", "cone", "plane", "capsule"};
 
 const char* kLitVertex = R"(
@@ -212,6 +216,7 @@ SceneRenderer::SceneRenderer() {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         m.count = static_cast<GLsizei>(data.indices.size());
+        m.bounds = boundsOf(data);
     }
     glGenVertexArrays(1, &emptyVao_);
 
@@ -269,7 +274,8 @@ const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& kind) const
     return meshes_[0];
 }
 
-void SceneRenderer::renderShadows(const SceneView& view, const glm::vec3& focus) {
+void SceneRenderer::renderShadows(const SceneView& view, const glm::vec3& focus,
+                                  const ClipVolume& seen) {
     // Snap the light's square to whole shadow texels so the shadows' edges do not crawl as
     // the camera moves.
     const glm::vec3 sun = atmosphere_.sunDirection;
@@ -283,6 +289,7 @@ void SceneRenderer::renderShadows(const SceneView& view, const glm::vec3& focus)
         glm::orthoLH_NO(snapped.x - kShadowRadius, snapped.x + kShadowRadius,
                         snapped.y - kShadowRadius, snapped.y + kShadowRadius, 1.0f, 300.0f);
     lightViewProjection_ = lightProjection * lightView;
+    const ClipVolume lit(lightViewProjection_);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
@@ -295,6 +302,12 @@ void SceneRenderer::renderShadows(const SceneView& view, const glm::vec3& focus)
     depth_->set("uLight", lightViewProjection_);
     for (const MeshDraw& d : view.opaque) {
         const GpuMesh& m = mesh(d.renderer->mesh);
+        // Outside the light's volume GL would clip it anyway; a shadow falling only where the
+        // camera does not look is never read.
+        if (!lit.mayContain(m.bounds, d.model) ||
+            !seen.mayShadow(m.bounds, d.model, -sun, kShadowFilterMargin))
+            continue;
+        ++counts_.shadow;
         depth_->set("uModel", d.model);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
@@ -303,22 +316,26 @@ void SceneRenderer::renderShadows(const SceneView& view, const glm::vec3& focus)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::drawMeshes(const std::vector<MeshDraw>& draws, GlProgram& program,
-                               double realSeconds, bool translucent) {
+int SceneRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const ClipVolume& seen,
+                              GlProgram& program, double realSeconds, bool translucent) {
+    int drawn = 0;
     for (const MeshDraw& d : draws) {
+        const GpuMesh& m = mesh(d.renderer->mesh);
+        if (!seen.mayContain(m.bounds, d.model)) continue;
+        ++drawn;
         glm::vec4 color = d.renderer->color;
         float emissive = 0.0f;
         if (translucent && d.highlight) {
             color.w = d.highlight->alphaAt(realSeconds);
             emissive = 0.35f + 0.3f * color.w;
         }
-        const GpuMesh& m = mesh(d.renderer->mesh);
         program.set("uModel", d.model);
         program.set("uColor", color);
         program.set("uEmissive", emissive);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     }
+    return drawn;
 }
 
 void SceneRenderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& eye) {
@@ -381,6 +398,9 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
     glDisable(GL_SCISSOR_TEST);
     glClearColor(atmosphere_.skyHorizon.x, atmosphere_.skyHorizon.y, atmosphere_.skyHorizon.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    counts_ = {};
+    counts_.meshes = static_cast<int>(view.opaque.size() + view.translucent.size());
+    counts_.opaque = static_cast<int>(view.opaque.size());
     if (!view.camera) return;
 
     const GameObject& eyeObject = view.camera->gameObject();
@@ -390,10 +410,11 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
     const float fov = glm::radians(std::clamp(view.camera->fov, 5.0f, 170.0f));
     const glm::mat4 projection = glm::perspectiveLH_NO(fov, aspect, 0.1f, 600.0f);
     const glm::mat4 viewProjection = projection * viewMatrix;
+    const ClipVolume seen(viewProjection);
 
     // Shadows around where the camera looks, a little ahead of it.
     const glm::vec3 focus = eye + eyeObject.forward() * 18.0f;
-    renderShadows(view, glm::vec3(focus.x, 0.0f, focus.z));
+    renderShadows(view, glm::vec3(focus.x, 0.0f, focus.z), seen);
     glViewport(0, 0, width, height);
 
     glEnable(GL_DEPTH_TEST);
@@ -417,9 +438,9 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
     // Planes are seen from both sides (a sign, a roof), the rest only from outside.
     std::vector<MeshDraw> solid, open;
     for (const MeshDraw& d : view.opaque) (d.renderer->mesh == "plane" ? open : solid).push_back(d);
-    drawMeshes(solid, *lit_, realSeconds, false);
+    counts_.view += drawMeshes(solid, seen, *lit_, realSeconds, false);
     glDisable(GL_CULL_FACE);
-    drawMeshes(open, *lit_, realSeconds, false);
+    counts_.view += drawMeshes(open, seen, *lit_, realSeconds, false);
 
     drawSky(viewProjection, eye);
 
@@ -435,7 +456,7 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glEnable(GL_CULL_FACE);
-        drawMeshes(sorted, *lit_, realSeconds, true);
+        counts_.view += drawMeshes(sorted, seen, *lit_, realSeconds, true);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -463,6 +484,7 @@ void SceneRenderer::drawMap(const SceneView& view, const GameObject& target, con
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     const glm::mat4 projection =
         glm::orthoLH_NO(-half * aspect, half * aspect, -half, half, 1.0f, 400.0f);
+    const ClipVolume seen(projection * viewMatrix);
 
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -477,10 +499,10 @@ void SceneRenderer::drawMap(const SceneView& view, const GameObject& target, con
     lit_->set("uFogColor", atmosphere_.skyHorizon);
     lit_->set("uFogDensity", 0.0f);
     lit_->set("uShadowStrength", 0.0f);
-    drawMeshes(view.opaque, *lit_, 0.0, false);
+    counts_.map += drawMeshes(view.opaque, seen, *lit_, 0.0, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    drawMeshes(view.translucent, *lit_, 0.0, false);
+    counts_.map += drawMeshes(view.translucent, seen, *lit_, 0.0, false);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);

@@ -8,6 +8,10 @@
 // One directional shadow map follows the camera, covering a square around the point the
 // camera looks at: levels are a few streets across, and a cascade would cost llvmpipe (the
 // software GL of CI) more than it shows at that size.
+//
+// Each pass draws only what it may see (see culling.h): the view what lies in the camera's
+// frustum, the minimap what lies in its square, the shadow map what lies in the light's
+// volume and can throw a shadow into the camera's frustum.
 
 #include <array>
 #include <memory>
@@ -16,6 +20,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "frontend/culling.h"
 #include "frontend/gl_program.h"
 #include "frontend/scene_view.h"
 #include "platform/ui/layout.h"
@@ -24,6 +29,15 @@ namespace digsite {
 
 class GameObject;
 class ParticleField;
+
+// The meshes the last frame held and how many of them each pass drew.
+struct DrawCounts {
+    int meshes = 0;  // opaque and translucent
+    int opaque = 0;  // those that may cast a shadow
+    int shadow = 0;
+    int view = 0;
+    int map = 0;  // over all minimaps
+};
 
 // The lighting of every level: a late-morning sun and a clear sky.
 struct Atmosphere {
@@ -53,15 +67,18 @@ public:
                  int windowHeight, float metresAcross);
 
     const Atmosphere& atmosphere() const { return atmosphere_; }
+    const DrawCounts& lastCounts() const { return counts_; }
 
 private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        MeshBounds bounds;
     };
-    void drawMeshes(const std::vector<MeshDraw>& draws, GlProgram& program, double realSeconds,
-                    bool translucent);
-    void renderShadows(const SceneView& view, const glm::vec3& focus);
+    // Draws those of `draws` that may be inside `seen`; returns how many it drew.
+    int drawMeshes(const std::vector<MeshDraw>& draws, const ClipVolume& seen, GlProgram& program,
+                   double realSeconds, bool translucent);
+    void renderShadows(const SceneView& view, const glm::vec3& focus, const ClipVolume& seen);
     void drawSky(const glm::mat4& viewProjection, const glm::vec3& eye);
     void drawParticles(const ParticleField& particles, const glm::mat4& view,
                        const glm::mat4& projection, const glm::vec3& eye);
@@ -74,6 +91,7 @@ private:
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     glm::mat4 lightViewProjection_{1.0f};
+    DrawCounts counts_;
 };
 
 }  // namespace digsite
