@@ -137,7 +137,8 @@ Settings parseSettings(const std::string& text, std::vector<std::string>& refuse
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A parse error, or a number past any double (out_of_range).
         throw std::runtime_error(std::string("/: not JSON (") + e.what() + ")");
     }
     onlyKeys(json, "", {"version", "resolution", "fullscreen", "vsync", "volume", "bindings"});

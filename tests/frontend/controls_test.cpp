@@ -156,6 +156,7 @@ TEST(SettingsTest, FaultsNameTheirPlace) {
         {"{ \"bindings\": { \"axes\": { \"Vertical\": { \"padAxis\": \"leftz\" } } } }",
          "/bindings/axes/Vertical/padAxis"},
         {"{ \"vsync\": true", "/"},
+        {"{ \"volume\": 1e999 }", "/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
