@@ -198,5 +198,31 @@ TEST_F(CurlHttpClientTest, AClientDestroyedWithTransfersInFlightFinishesNothing)
     EXPECT_TRUE(engine.log().lines().empty());
 }
 
+// However many downloads a feed asks for, only maxTransfers run (connect) at once, and a
+// request beyond maxRequests not yet delivered fails at once with a clear error.
+TEST_F(CurlHttpClientTest, TransfersAndRequestsAreBounded) {
+    settings.delivery = HttpSettings::Delivery::Windowed;
+    settings.totalTimeoutMs = 30'000;
+    settings.maxTransfers = 2;
+    settings.maxRequests = 5;
+    server.route("/silent", Route{Kind::Silent, 0, ""});
+    CurlHttpClient http(engine, clock, settings);
+    std::vector<std::shared_ptr<Download>> downloads;
+    for (int i = 0; i < 5; ++i) downloads.push_back(http.get(server.url("/silent")));
+    const std::shared_ptr<Download> over = http.get(server.url("/silent"));
+    ASSERT_TRUE(over->isDone());
+    EXPECT_EQ(over->result().error,
+              "too many downloads at once (5 not yet finished) for " + server.url("/silent"));
+    EXPECT_EQ(http.inFlight(), 5);
+    for (int i = 0; i < 2000 && server.requests().size() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Time for any further transfer to connect, were it started.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    engine.runFrame(1.0f / 60);
+    EXPECT_EQ(server.requests().size(), 2u);
+    for (const auto& d : downloads) EXPECT_FALSE(d->isDone());
+    EXPECT_EQ(engine.journal().count("http.get " + server.url("/silent")), 6);
+}
+
 }  // namespace
 }  // namespace digsite::testing

@@ -224,12 +224,14 @@ TEST_F(Promotions, AFeedOfOnlyThisAppStopsAfterOnePassOverTheRotation) {
     EXPECT_EQ(requests("/feed.xml"), 18);
 }
 
-TEST_F(Promotions, GamesWithTheSameIdEachStartTheirOwnThumbnail) {
+// The last of them is shown, and only its thumbnail downloaded: a feed that repeats a game
+// thousands of times must not start thousands of downloads.
+TEST_F(Promotions, GamesWithTheSameIdShowTheLastWithOneDownload) {
     feed("duplicates.xml");
     startScene();
-    EXPECT_EQ(requests("/dupA.png"), 3);
+    EXPECT_EQ(requests("/dupA.png"), 0);
     EXPECT_EQ(requests("/dupB.png"), 3);
-    EXPECT_EQ(logged("starting thumb setting : " + server.url("/dupA.png")), 2);
+    EXPECT_EQ(logged("starting thumb setting : " + server.url("/dupA.png")), 0);
     EXPECT_EQ(logged("starting thumb setting : " + server.url("/dupB.png")), 2);
     // The fields hold what came last.
     EXPECT_EQ(shown(),
