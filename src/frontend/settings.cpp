@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/user_dirs.h"
+
 namespace digsite {
 
 namespace {
@@ -95,15 +97,7 @@ Settings defaultSettings() {
 }
 
 std::filesystem::path defaultSettingsPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home && *home ? home : ".") / ".config";
-    }
-    return base / "digsite" / "settings.json";
+    return userDirs().config / "settings.json";
 }
 
 namespace {

@@ -56,7 +56,8 @@ struct Settings {
 Bindings defaultBindings();
 Settings defaultSettings();
 
-// $XDG_CONFIG_HOME/digsite/settings.json, or ~/.config/digsite/settings.json.
+// "settings.json" in the config folder of userDirs(): $XDG_CONFIG_HOME/digsite, or
+// ~/.config/digsite; `--config-dir` replaces the folder.
 std::filesystem::path defaultSettingsPath();
 
 struct SettingsLoad {

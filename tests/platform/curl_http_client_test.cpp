@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/headless_http_client.h"
+
 #include <chrono>
 #include <thread>
 
@@ -98,6 +100,41 @@ TEST_F(CurlHttpClientTest, HeadlessDownloadsFinishInsideGetWithAClearErrorForEac
         EXPECT_LT(r.body.size(), settings.maxBodyBytes + 1);
     }
     EXPECT_EQ(http.inFlight(), 0);
+}
+
+// Headless runs: "file://" from local files, everything else through the real client with
+// its rules, each download over when get() returns, whatever delivery the settings name.
+TEST_F(CurlHttpClientTest, HeadlessRunsReadFilesAndSendEveryOtherAddressThroughTheRealClient) {
+    server.route("/ok", Route{Kind::Answer, 200, "hello"});
+    settings.delivery = HttpSettings::Delivery::Windowed;
+    HeadlessHttpClient http(engine, clock, settings);
+    const std::string thumb = "file://" DIGSITE_IMAGE_FIXTURES "/thumb.png";
+    struct Case {
+        std::string url;
+        bool ok;
+        std::string error;  // the start of it
+        float progress;
+    };
+    const Case cases[] = {
+        {thumb, true, "", 1.0f},
+        {"file://" DIGSITE_IMAGE_FIXTURES "/none.png", false, "no readable file", 0.0f},
+        {"file://" DIGSITE_IMAGE_FIXTURES, false, "no readable file", 0.0f},  // a folder
+        {server.url("/ok"), true, "", 1.0f},
+        {server.url("/missing"), false, "HTTP status 404", 1.0f},
+        {"gopher://127.0.0.1/", false, "unsupported address scheme", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        engine.journal().clear();
+        auto download = http.get(c.url);
+        EXPECT_EQ(engine.journal().calls(), std::vector<std::string>{"http.get " + c.url});
+        ASSERT_TRUE(download->isDone());
+        EXPECT_EQ(download->result().ok, c.ok) << download->result().error;
+        EXPECT_TRUE(download->result().error.starts_with(c.error)) << download->result().error;
+        EXPECT_FLOAT_EQ(download->progress(), c.progress);
+    }
+    EXPECT_EQ(http.get(thumb)->result().body.substr(1, 3), "PNG");
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/ok", "/missing"}));
 }
 
 // Records where and when its routine resumed after a download.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/fifo_guard.h"
+#include "platform/scoped_env.h"
 
 namespace digsite {
 namespace {
@@ -712,31 +713,6 @@ TEST_F(CrashStoreTest, KillDuringFlushesLeavesOneCompleteGeneration) {
 }
 
 // ---- where the file lives ----
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(StoreDefaultPathTest, FollowsXdgDataHomeWithHomeFallback) {
     struct Case {

@@ -14,11 +14,24 @@
 #ifndef DIGSITE_CONTENT_DIR
 #define DIGSITE_CONTENT_DIR "content"
 #endif
+#ifndef DIGSITE_INSTALL_CONTENT_FROM_BIN
+#define DIGSITE_INSTALL_CONTENT_FROM_BIN "../share/digsite"
+#endif
 
 namespace digsite {
 
 std::filesystem::path builtinContentDir() {
-    return DIGSITE_CONTENT_DIR;
+    static const std::filesystem::path dir = [] {
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) {
+            const std::filesystem::path installed =
+                (self.parent_path() / DIGSITE_INSTALL_CONTENT_FROM_BIN).lexically_normal();
+            if (std::filesystem::is_regular_file(installed / "scenes.json", ec)) return installed;
+        }
+        return std::filesystem::path(DIGSITE_CONTENT_DIR);
+    }();
+    return dir;
 }
 
 namespace {

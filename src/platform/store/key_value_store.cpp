@@ -11,6 +11,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/store/user_dirs.h"
+
 namespace digsite {
 
 namespace {
@@ -248,15 +250,7 @@ FileKeyValueStore::FileKeyValueStore(std::filesystem::path path, Log& log)
 }
 
 fs::path FileKeyValueStore::defaultPath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (xdg != nullptr && fs::path(xdg).is_absolute()) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home != nullptr ? home : "") / ".local" / "share";
-    }
-    return base / "digsite" / "store.kv";
+    return userDirs().data / "store.kv";
 }
 
 void FileKeyValueStore::load() {
