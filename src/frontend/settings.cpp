@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/log/format.h"
+
 #include "platform/store/user_dirs.h"
 
 namespace digsite {
@@ -162,7 +164,7 @@ Settings parseSettings(const std::string& text, std::vector<std::string>& refuse
         const Json& v = json["volume"];
         if (!v.is_number()) fail("/volume", "a number from 0 to 1");
         if (wide(v) < 0 || wide(v) > 1)
-            refuse(refused, "/volume", "a number from 0 to 1", v, Json(s.volume).dump());
+            refuse(refused, "/volume", "a number from 0 to 1", v, formatNumber(s.volume));
         else
             s.volume = v.get<float>();
     }
