@@ -14,6 +14,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/vehicle_controller.h"
+#include "platform/render/hoist.h"
 #include "platform/render/hydraulic_ram.h"
 #include "platform/render/speed_spin.h"
 #include "platform/render/track_belt.h"
@@ -172,6 +173,52 @@ TEST_F(Ram, SpansItsPinsAtEveryJointAngleAndMovesOnlyWithTheJoint) {
     engine.runFrame(kStep);
     EXPECT_FALSE(ram.isMoving());
     EXPECT_NEAR(glm::length(rodEnd() - eye.position()), 0.0f, 1e-4f);
+}
+
+// A crane: a jib on a pin 4 m up, its hook at the tip, the magnet 1.5 m down the cable.
+TEST(HoistTest, TheMagnetHangsPlumbAndSitsDownOnTheGroundWhenTheJibIsLowered) {
+    Engine engine;
+    GameObject& crane = engine.createObject("Crane");
+    crane.addComponent<VehicleController>();
+    crane.setPosition({0, 0, 0});
+    GameObject& jib = engine.createObject("Jib", &crane);
+    jib.setLocalPosition({0, 4, 0});
+    GameObject& hook = engine.createObject("Hook", &jib);
+    hook.setLocalPosition({0, 0, 3});
+    GameObject& cable = engine.createObject("Cable", &hook);
+    cable.setLocalScale({0.05f, 0.75f, 0.05f});
+    GameObject& holder = engine.createObject("Holder", &hook);
+    holder.setLocalPosition({0, -1.5f, 0});
+    auto& hoist = hook.addComponent<Hoist>();
+    hoist.holder = &holder;
+    hoist.cable = &cable;
+    hoist.clearance = 0.5f;
+    engine.runFrame(kStep);
+    EXPECT_NEAR(hoist.paidOut(), 1.5f, 1e-5f) << "level jib: the authored cable";
+    EXPECT_NEAR(holder.position().y, 2.5f, 1e-4f);
+
+    struct Case {
+        float jibDegrees;  // positive x tips the jib's tip down
+        float yawDegrees;  // the machine's heading
+        float holderY;     // expected height of the holder
+    };
+    // At 30 degrees the tip is 1.5 m lower and the whole cable still hangs free; at 60 the
+    // tip is at 1.4 m and the holder rests at the clearance on a shortened cable.
+    for (const Case& c : {Case{30, 0, 1.0f}, Case{-30, 90, 4.0f}, Case{60, 45, 0.5f}}) {
+        SCOPED_TRACE(c.jibDegrees);
+        jib.setLocalRotation(glm::angleAxis(glm::radians(c.jibDegrees), glm::vec3(1, 0, 0)));
+        crane.setRotation(glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0, 1, 0)));
+        engine.runFrame(kStep);
+        // Plumb below the tip, heading with the machine.
+        EXPECT_NEAR(holder.position().x, hook.position().x, 1e-4f);
+        EXPECT_NEAR(holder.position().z, hook.position().z, 1e-4f);
+        EXPECT_NEAR(holder.position().y, c.holderY, 1e-3f);
+        const glm::vec3 ahead = hook.forward();
+        EXPECT_NEAR(std::atan2(ahead.x, ahead.z), glm::radians(c.yawDegrees), 1e-4f);
+        // The cable spans pin to holder.
+        EXPECT_NEAR(cable.transformPoint({0, 1, 0}).y, hook.position().y, 1e-4f);
+        EXPECT_NEAR(cable.transformPoint({0, -1, 0}).y, holder.position().y, 1e-4f);
+    }
 }
 
 }  // namespace
