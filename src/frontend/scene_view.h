@@ -17,6 +17,7 @@ class Camera;
 class Engine;
 class GameObject;
 class Highlight;
+class HydraulicJoint;
 class HydraulicRam;
 class ParticleEmitter;
 class Renderer;
@@ -39,6 +40,7 @@ struct SceneView {
     std::vector<const VehicleController*> vehicles;
     std::vector<Animator*> animators;  // interface ones included
     std::vector<const HydraulicRam*> rams;
+    std::vector<const HydraulicJoint*> joints;
     std::vector<const SoundCue*> cues;
 };
 

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <set>
 
+#include <glm/geometric.hpp>
+
 #include "frontend/scene_view.h"
 #include "platform/input/input.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/render/camera.h"
+#include "platform/render/hydraulic_joint.h"
 #include "platform/render/hydraulic_ram.h"
 #include "platform/scene/game_object.h"
 #include "platform/services/audio_source.h"
@@ -71,6 +74,21 @@ SoundFrame SoundScene::update(const SceneView& view, const Input& input, bool in
     for (const HydraulicRam* ram : view.rams)
         if (ram->isMoving())
             if (const VehicleController* v = machineOf(ram->gameObject())) working.insert(v);
+    std::map<std::uint64_t, Pose> poses;
+    for (const HydraulicJoint* joint : view.joints) {
+        const GameObject& part = joint->gameObject();
+        const Pose now{part.localPosition(), part.localRotation()};
+        const std::uint64_t k = key(*joint);
+        poses[k] = now;
+        auto before = poses_.find(k);
+        if (before == poses_.end()) continue;
+        const bool moved =
+            glm::length(now.position - before->second.position) > 1e-5f ||
+            std::fabs(glm::dot(now.rotation, before->second.rotation)) < 1.0f - 1e-6f;
+        if (moved)
+            if (const VehicleController* v = machineOf(part)) working.insert(v);
+    }
+    poses_ = std::move(poses);
     for (const VehicleController* v : working)
         out.loops.push_back(
             {key(*v) | kHydraulicKind, kHydraulics, 1.0f, 0.55f * at(v->gameObject()), false});

@@ -1,10 +1,10 @@
 #pragma once
 // What the window hears this frame, worked out from what it sees: one engine loop per running
 // machine whose pitch and loudness follow its throttle and speed, a hydraulic whine on each
-// machine while one of its rams changes length, the one-shot cues whose watched object
-// appeared, went, or gained or lost a child since the last frame, and the town's ambient bed
-// while a level plays. Plain data in, plain data out, so the mixing rules are tested without
-// a sound device; WindowedAudio plays the result.
+// machine while one of its rams changes length or a marked joint turns or slides, the one-shot cues
+// whose watched object appeared, went, or gained or lost a child since the last frame, and the
+// town's ambient bed while a level plays. Plain data in, plain data out, so the mixing rules are
+// tested without a sound device; WindowedAudio plays the result.
 //
 // Loudness here is a share 0..1 before the player's volumes: engines, hydraulics and cues are
 // effects, the ambient bed is music.
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 namespace digsite {
@@ -57,7 +58,12 @@ private:
         bool active = false;
         int children = 0;
     };
-    std::map<std::uint64_t, Seen> seen_;  // cue handle -> its watched object last frame
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    std::map<std::uint64_t, Seen> seen_;   // cue handle -> its watched object last frame
+    std::map<std::uint64_t, Pose> poses_;  // joint handle -> its local pose last frame
 };
 
 }  // namespace digsite

@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/render/camera.h"
+#include "platform/render/hydraulic_joint.h"
 #include "platform/render/hydraulic_ram.h"
 #include "platform/services/audio_source.h"
 #include "platform/services/sound_cue.h"
@@ -75,7 +76,7 @@ TEST_F(Hearing, TheEngineRisesWithTheThrottleOnlyWhileTheDriverHasIt) {
     EXPECT_TRUE(find(hear(), SoundScene::kDefaultEngine));
 }
 
-TEST_F(Hearing, HydraulicsWhineOnlyWhileARamOfTheMachineChangesLength) {
+TEST_F(Hearing, HydraulicsWhineOnlyWhileARamOrAMarkedJointOfTheMachineMoves) {
     GameObject& boom = engine.createObject("Boom", &machine);
     GameObject& eye = engine.createObject("Eye", &boom);
     eye.setLocalPosition({0, 1, 2});
@@ -88,6 +89,19 @@ TEST_F(Hearing, HydraulicsWhineOnlyWhileARamOfTheMachineChangesLength) {
     const auto working = find(hear(), SoundScene::kHydraulics);
     ASSERT_TRUE(working);
     EXPECT_NE(working->key, find(hear(), "engine_van")->key) << "beside the engine, not over it";
+    EXPECT_FALSE(find(hear(), SoundScene::kHydraulics));
+
+    // A joint without a ram (the upper body's swing, a sliding rod) is marked instead.
+    GameObject& body = engine.createObject("Body", &machine);
+    body.addComponent<HydraulicJoint>();
+    hear();
+    EXPECT_FALSE(find(hear(), SoundScene::kHydraulics));
+    body.setLocalRotation(glm::angleAxis(glm::radians(1.0f), glm::vec3(0, 1, 0)));
+    EXPECT_TRUE(find(hear(), SoundScene::kHydraulics));
+    body.setLocalPosition({0, 0.03f, 0});
+    EXPECT_TRUE(find(hear(), SoundScene::kHydraulics));
+    EXPECT_FALSE(find(hear(), SoundScene::kHydraulics));
+    machine.setPosition({3, 0, 0});  // driving is no joint motion
     EXPECT_FALSE(find(hear(), SoundScene::kHydraulics));
 }
 

@@ -15,6 +15,7 @@
 #include "platform/render/follow_camera.h"
 #include "platform/render/highlight.h"
 #include "platform/render/hoist.h"
+#include "platform/render/hydraulic_joint.h"
 #include "platform/render/hydraulic_ram.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/renderer.h"
@@ -182,6 +183,7 @@ void registerBuiltinTypes(TypeRegistry& types) {
     types.add<TrackBelt>();
     types.add<HydraulicRam>();
     types.add<Hoist>();
+    types.add<HydraulicJoint>();
     types.add<SoundCue>();
     types.add<BoxCollider>(describeBoxCollider);
     types.add<Rigidbody>(describeRigidbody);
