@@ -272,7 +272,8 @@ bool Frontend::frame(float realSeconds) {
     const SceneView view = gatherScene(engine);
     animators_->update(view.animators, realSeconds);
     particles_.advance(view.emitters, realSeconds);
-    audio_->updateEngines(view.vehicles);
+    // The town's bed plays under the levels, not under the menus.
+    audio_->update(sounds_.update(view, engine.input(), sceneName_ == "Game"));
     const int w = window_->width(), h = window_->height();
     scene_->draw(view, particles_, w, h, engine.time().realtimeSinceStartup);
     drawMinimaps(view);

@@ -17,6 +17,7 @@
 #include "frontend/particles.h"
 #include "frontend/pointer.h"
 #include "frontend/settings.h"
+#include "frontend/sound_scene.h"
 #include "frontend/ui_tree.h"
 #include "frontend/window.h"
 #include "platform/services/services.h"
@@ -104,6 +105,7 @@ private:
     Controls controls_;
     PointerInput pointer_;
     ParticleField particles_;
+    SoundScene sounds_;
     UiFrame ui_;
     WindowedAudio* audio_ = nullptr;
     TimedPhysics* physics_ = nullptr;
