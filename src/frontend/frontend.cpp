@@ -105,13 +105,13 @@ void Frontend::keyOrButton(InputDevice device, const char* name, bool down) {
     if (!down || !r.handled.empty()) return;
     for (const std::string& action : r.actions)
         if (action == "fullscreen") {
-            setFullscreen(!(SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_FULLSCREEN));
+            setFullscreen(!window_->isFullscreen());
             return;
         }
 }
 
 void Frontend::setFullscreen(bool on) {
-    SDL_SetWindowFullscreen(window_->handle(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_->setFullscreen(on);
     options_.settings.fullscreen = on;
     saveSettingsNow();
 }
@@ -186,7 +186,7 @@ void Frontend::handle(const SDL_Event& e) {
             if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_ALT) &&
                 (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
                  e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
-                setFullscreen(!(SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_FULLSCREEN));
+                setFullscreen(!window_->isFullscreen());
                 break;
             }
             keyOrButton(InputDevice::Keyboard, SDL_GetScancodeName(e.key.keysym.scancode),
