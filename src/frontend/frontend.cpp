@@ -43,8 +43,7 @@ constexpr float kMapMetres = 80.0f;
 Frontend::Frontend(App& app, FrontendOptions options)
     : app_(app),
       options_(std::move(options)),
-      controls_(options_.settings.bindings),
-      menu_(options_.settings.bindings) {
+      controls_(options_.settings.bindings) {
     WindowSettings ws;
     ws.width = options_.settings.width;
     ws.height = options_.settings.height;

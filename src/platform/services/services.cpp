@@ -21,6 +21,8 @@ std::unique_ptr<Services> makeHeadlessServices(Engine& engine, const ServiceSett
     services->url = std::make_unique<HeadlessUrlOpener>(engine);
     services->app = std::make_unique<HeadlessApp>(engine, settings.packageId, settings.platform);
     services->http = std::make_unique<FakeHttpClient>(engine);
+    services->settings = std::make_unique<PlayerSettings>();
+    services->dataDir = settings.dataDir;
     return services;
 }
 

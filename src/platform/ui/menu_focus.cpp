@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "platform/content/type_registry.h"
 #include "platform/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_shortcut.h"
 #include "platform/ui/canvas.h"
@@ -129,10 +131,30 @@ Button* shownShortcut(Engine& engine, const std::string& action, const GameObjec
     return top;
 }
 
-MenuInput::MenuInput(Bindings bindings) : bindings_(std::move(bindings)) {}
-
-void MenuInput::setBindings(Bindings bindings) {
-    bindings_ = std::move(bindings);
+void captureInto(Input& input, InputDevice device, const std::string& name) {
+    const std::string target = input.capture();
+    input.setCapture("");
+    // Escape (or the pad's B) leaves the binding as it was: the way out of a remap.
+    if (sameName(name, device == InputDevice::Pad ? "b" : "Escape")) return;
+    std::istringstream words(target);
+    std::string kind, binding, end;
+    words >> kind >> binding >> end;
+    Bindings& b = input.editBindings();
+    std::vector<std::string>* list = nullptr;
+    if (kind == "axis" && b.axes.count(binding)) {
+        AxisBinding& a = b.axes[binding];
+        if (device == InputDevice::Pad)
+            list = end == "+" ? &a.padPositive : &a.padNegative;
+        else
+            list = end == "+" ? &a.positiveKeys : &a.negativeKeys;
+    } else if (kind == "action" && b.actions.count(binding)) {
+        ActionBinding& a = b.actions[binding];
+        list = device == InputDevice::Pad ? &a.padButtons : &a.keys;
+    }
+    if (!list) return;
+    // The new key takes the first place, the one the legend shows; the others stay.
+    std::erase_if(*list, [&](const std::string& k) { return sameName(k, name); });
+    list->insert(list->begin(), name);
 }
 
 std::vector<MenuInput::Candidate> MenuInput::candidates(FocusPanel& panel) const {
@@ -269,17 +291,24 @@ InputEventResult MenuInput::press(Engine& engine, InputDevice device, std::strin
     if (down) {
         held.insert(key);
         lastDevice_ = device;
+        engine.input().setLastDevice(device);
     } else {
         std::erase_if(held, [&](const std::string& h) { return sameName(h, key); });
     }
+    const Bindings& bindings = engine.input().bindings();
     if (axes)
-        for (const std::string& axisName : axesFor(bindings_, device, name)) {
-            const float value = heldAxisValue(bindings_.axes.at(axisName), keys_, pad_);
+        for (const std::string& axisName : axesFor(bindings, device, name)) {
+            const float value = heldAxisValue(bindings.axes.at(axisName), keys_, pad_);
             engine.input().setAxis(axisName, value);
             result.axes.emplace_back(axisName, value);
         }
     if (!down) return result;
-    result.actions = actionsFor(bindings_, device, name);
+    if (!engine.input().capture().empty()) {
+        captureInto(engine.input(), device, key);
+        result.handled.push_back("remap");
+        return result;
+    }
+    result.actions = actionsFor(engine.input().bindings(), device, name);
     // One press, one thing done: the first of its actions that acts wins.
     for (const std::string& action : result.actions)
         if (runAction(engine, action)) {

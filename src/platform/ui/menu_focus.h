@@ -83,13 +83,9 @@ struct InputEventResult {
 
 class MenuInput {
 public:
-    explicit MenuInput(Bindings bindings = defaultBindings());
-
-    const Bindings& bindings() const { return bindings_; }
-    void setBindings(Bindings bindings);
-
-    // A key (SDL scancode name) or pad button (SDL controller name) going down or up. Down
-    // runs its actions (focus, shortcuts) and, with `axes`, writes the axes it moves into the
+    // A key (SDL scancode name) or pad button (SDL controller name) going down or up, through
+    // the engine input's bindings. Down gives a waiting remap its key (Input::capture), or
+    // runs its actions (focus, shortcuts); and, with `axes`, writes the axes it moves into the
     // engine's input from what is held (the window reads its axes from the devices instead).
     InputEventResult press(Engine& engine, InputDevice device, std::string_view name, bool down,
                            bool axes);
@@ -117,7 +113,6 @@ private:
     void move(FocusMove way);
     bool pressFocused();
 
-    Bindings bindings_;
     Engine* engine_ = nullptr;
     Ref<GameObject> panel_;
     int panelShown_ = 0;
@@ -125,6 +120,10 @@ private:
     InputDevice lastDevice_ = InputDevice::Pointer;
     std::set<std::string> keys_, pad_;
 };
+
+class Input;
+// Gives a waiting remap (Input::capture) the key or button `name`; Escape / pad B cancels.
+void captureInto(Input& input, InputDevice device, const std::string& name);
 
 // Whether the button can be pressed: active in the hierarchy, enabled and interactable.
 bool isPressable(const Button& button);
