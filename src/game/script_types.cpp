@@ -11,10 +11,11 @@
 #include "core/SplashScene.h"
 #include "level/ActivateWhenHidden.h"
 #include "level/ActivateWhenInactive.h"
+#include "level/AutoType.h"
+#include "level/DeactivateOnStart.h"
+#include "level/Faderr.h"
 #include "level/InstructOnStart.h"
 #include "level/LevelCast.h"
-#include "level/AutoType.h"
-#include "level/Faderr.h"
 #include "level/LevelStartingMechanism.h"
 #include "level/MissionUI.h"
 #include "level/RunTimeInst.h"
@@ -105,6 +106,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<ActivateWhenHidden>();
     types.add<LevelCast>();
     types.add<InstructOnStart>();
+    types.add<DeactivateOnStart>();
     types.add<MissionUI>();
     types.add<AutoType>();
     types.add<Faderr>();
