@@ -85,8 +85,7 @@ void Engine::runFixedSteps() {
         const std::size_t n = live_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = live_[i];
-            if (c && c->started_ && (c->hooks_ & Component::kFixedUpdate))
-                guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+            if (c && c->started_) guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
         }
         if (physics_) physics_->step(dt);
     }
@@ -98,8 +97,7 @@ void Engine::runUpdates() {
     const std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_ && (c->hooks_ & Component::kUpdate))
-            guarded(c, "Update", [c] { c->Update(); });
+        if (c && c->started_) guarded(c, "Update", [c] { c->Update(); });
     }
 }
 
@@ -108,8 +106,7 @@ void Engine::runLateUpdates() {
     const std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_ && (c->hooks_ & Component::kLateUpdate))
-            guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+        if (c && c->started_) guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
 }
 
@@ -377,7 +374,6 @@ void Engine::activateComponent(Component& c) {
     }
     if (!c.enabled_ || c.live_) return;
     c.live_ = true;
-    c.hooks_ = c.frameHooks();
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
     if (!c.started_ && !c.startPending_) {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -24,28 +23,19 @@ class GameObject;
 class Log;
 struct Time;
 
-// Declares a component's type name: the name content files and error lines use; and which
-// per-frame hooks the type overrides, so the frame calls only those.
+// Declares a component's type name: the name content files and error lines use.
 #define DIGSITE_COMPONENT(Name)                          \
 public:                                                  \
     static constexpr std::string_view kTypeName = #Name; \
     std::string_view typeName() const override {         \
         return kTypeName;                                \
-    }                                                    \
-    std::uint8_t frameHooks() const override {           \
-        return ::digsite::frameHooksOf<Name>();          \
     }
 
 class Component : public Object {
 public:
-    // The per-frame hooks a type overrides, as bits: most components (renderers, colliders,
-    // markers, the parts of a machine's looks) have none, and a scene holds thousands.
-    enum FrameHook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
-
     ~Component() override;
 
     virtual std::string_view typeName() const = 0;
-    virtual std::uint8_t frameHooks() const { return kFixedUpdate | kUpdate | kLateUpdate; }
 
     GameObject& gameObject() const { return *gameObject_; }
     Engine& engine() const;
@@ -74,18 +64,8 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not since
     bool startPending_ = false;
-    std::uint8_t hooks_ = 0;  // frameHooks(), read when it goes live
     std::size_t liveIndex_ = 0;
 };
-
-// A type that does not declare a hook finds Component's own by name lookup.
-template <class T>
-constexpr std::uint8_t frameHooksOf() {
-    using Plain = void (Component::*)();
-    return (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0 : Component::kFixedUpdate) |
-           (std::is_same_v<decltype(&T::Update), Plain> ? 0 : Component::kUpdate) |
-           (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : Component::kLateUpdate);
-}
 
 // The base of behaviour scripts: routines, delayed calls and the usual shortcuts.
 class Behaviour : public Component {
