@@ -34,6 +34,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/menu_focus.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
 
@@ -201,6 +202,8 @@ void registerBuiltinTypes(TypeRegistry& types) {
     types.add<Layout>();
     types.add<AxisButton>();
     types.add<ButtonShortcut>();
+    types.add<FocusPanel>();
+    types.add<LockedNotice>();
     types.add<FollowCamera>();
     types.add<ParticleEmitter>();
     types.add<Highlight>();
