@@ -36,6 +36,8 @@ public:
     void resumeAll() override;
     bool isPaused() const { return paused_; }
     bool hasDevice() const { return open_; }
+    // The loudness of every sound from now on, 0..1 (the settings' master times effects).
+    void setVolume(float volume);
 
     // Once a frame: the engine loops of the machines running now (the renderer's scene walk
     // finds them).

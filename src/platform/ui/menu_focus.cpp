@@ -8,6 +8,7 @@
 #include "platform/content/type_registry.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
+#include "platform/render/follow_camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_shortcut.h"
 #include "platform/ui/canvas.h"
@@ -280,6 +281,14 @@ bool MenuInput::runAction(Engine& engine, const std::string& action) {
         b->click();
         return true;
     }
+    if (action == "camera" || action == "recenter")
+        if (FollowCamera* camera = viewedFollowCamera(engine)) {
+            if (action == "camera")
+                camera->toggleFar();
+            else
+                camera->recenter();
+            return true;
+        }
     return false;
 }
 
