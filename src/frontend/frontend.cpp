@@ -54,6 +54,12 @@ Frontend::Frontend(App& app, FrontendOptions options)
     ws.vsync = options_.settings.vsync;
     window_ = std::make_unique<Window>(ws);
     Engine& engine = app_.engine();
+    // A window plays for hours: the log and the call journal keep their recent lines only
+    // (every line has been echoed or written out as it came; the animator player reads the
+    // journal each frame), where a headless run keeps all for its checks.
+    constexpr std::size_t kRecentLines = 4096;
+    engine.log().setLimit(kRecentLines);
+    engine.journal().setLimit(kRecentLines);
     scene_ = std::make_unique<SceneRenderer>();
     interface_ = std::make_unique<UiRenderer>(options_.contentDir, engine.log());
     animators_ = std::make_unique<AnimatorPlayer>(engine, options_.contentDir);
@@ -467,7 +473,8 @@ bool Frontend::frame(float realSeconds) {
     const SceneView view = gatherScene(engine);
     animators_->update(view.animators, realSeconds);
     particles_.advance(view.emitters, realSeconds);
-    audio_->updateEngines(view.vehicles);
+    // The town's bed plays under the levels, not under the menus.
+    audio_->update(sounds_.update(view, engine.input(), sceneName_ == "Game"));
     const int w = window_->width(), h = window_->height();
     scene_->draw(view, particles_, w, h, engine.time().realtimeSinceStartup);
     drawMinimaps(view);
@@ -512,7 +519,6 @@ bool Frontend::run(const std::optional<std::filesystem::path>& screenshot, doubl
             screenshot && std::chrono::duration<double>(now - begun).count() >= afterSeconds;
         if (due) captureNextFrame();
         if (!frame(dt)) return true;
-        forgetSeenRecords();
         if (due) {
             try {
                 savePng(captured_, *screenshot);
@@ -523,16 +529,6 @@ bool Frontend::run(const std::optional<std::filesystem::path>& screenshot, doubl
             return true;
         }
     }
-}
-
-// A window plays for hours. By the end of a frame every log line has been echoed and every
-// service call played (the animator player reads the journal each frame), so once they are
-// long they are emptied rather than kept growing for the whole session.
-void Frontend::forgetSeenRecords() {
-    constexpr std::size_t kKeep = 4096;
-    Engine& engine = app_.engine();
-    if (engine.journal().calls().size() > kKeep) engine.journal().clear();
-    if (engine.log().lines().size() > kKeep) engine.log().clear();
 }
 
 }  // namespace digsite

@@ -17,6 +17,7 @@
 #include "frontend/particles.h"
 #include "frontend/pointer.h"
 #include "frontend/settings.h"
+#include "frontend/sound_scene.h"
 #include "frontend/ui_tree.h"
 #include "frontend/window.h"
 #include "platform/services/services.h"
@@ -96,7 +97,6 @@ public:
     int textsDrawn() const;
 
 private:
-    void forgetSeenRecords();
     void handle(const SDL_Event& event);
     void keyOrButton(InputDevice device, const char* name, bool down);
     void setFullscreen(bool on);
@@ -124,6 +124,7 @@ private:
     bool dragging_ = false;
     PointerInput pointer_;
     ParticleField particles_;
+    SoundScene sounds_;
     UiFrame ui_;
     WindowedAudio* audio_ = nullptr;
     TimedPhysics* physics_ = nullptr;

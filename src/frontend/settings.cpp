@@ -1,14 +1,22 @@
 #include "frontend/settings.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/store/user_dirs.h"
 
 namespace digsite {
 
@@ -84,22 +92,42 @@ Settings defaultSettings() {
 }
 
 std::filesystem::path defaultSettingsPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home && *home ? home : ".") / ".config";
-    }
-    return base / "digsite" / "settings.json";
+    return userDirs().config / "settings.json";
 }
 
+namespace {
+
+// A JSON number as written, widened: never narrowed to the field's type before its range is
+// checked, so 4294967616 is not taken for 320.
+long double wide(const Json& number) {
+    if (number.is_number_unsigned()) return static_cast<long double>(number.get<std::uint64_t>());
+    if (number.is_number_integer()) return static_cast<long double>(number.get<std::int64_t>());
+    return number.get<double>();
+}
+
+// A value of the right kind out of its range is refused on its own: the field keeps its
+// default and the rest of the file still counts.
+void refuse(std::vector<std::string>& refused, const std::string& pointer,
+            const std::string& expected, const Json& got, const std::string& kept) {
+    refused.push_back(pointer + ": expected " + expected + ", got " + got.dump() + "; kept " +
+                      kept);
+}
+
+}  // namespace
+
 Settings parseSettings(const std::string& text) {
+    std::vector<std::string> refused;
+    Settings s = parseSettings(text, refused);
+    if (!refused.empty()) throw std::runtime_error(refused.front());
+    return s;
+}
+
+Settings parseSettings(const std::string& text, std::vector<std::string>& refused) {
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A parse error, or a number past any double (out_of_range).
         throw std::runtime_error(std::string("/: not JSON (") + e.what() + ")");
     }
     onlyKeys(
@@ -108,16 +136,20 @@ Settings parseSettings(const std::string& text) {
          "shadows", "renderScale", "cameraSensitivity", "invertCamera", "bindings"});
     Settings s = defaultSettings();
     if (json.contains("version") &&
-        !(json["version"].is_number_integer() && json["version"].get<int>() == kFormatVersion))
+        !(json["version"].is_number_integer() && wide(json["version"]) == kFormatVersion))
         fail("/version", "format version " + std::to_string(kFormatVersion));
     if (json.contains("resolution")) {
         const Json& r = json["resolution"];
         if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() ||
-            !r[1].is_number_integer() || r[0].get<int>() < 320 || r[1].get<int>() < 240 ||
-            r[0].get<int>() > 16384 || r[1].get<int>() > 16384)
+            !r[1].is_number_integer())
             fail("/resolution", "[width, height] in pixels, at least [320, 240]");
-        s.width = r[0].get<int>();
-        s.height = r[1].get<int>();
+        if (wide(r[0]) < 320 || wide(r[1]) < 240 || wide(r[0]) > 16384 || wide(r[1]) > 16384) {
+            refuse(refused, "/resolution", "[width, height] from [320, 240] to [16384, 16384]", r,
+                   std::to_string(s.width) + "x" + std::to_string(s.height));
+        } else {
+            s.width = r[0].get<int>();
+            s.height = r[1].get<int>();
+        }
     }
     for (auto [flag, slot] : {std::pair{"fullscreen", &s.fullscreen}, std::pair{"vsync", &s.vsync},
                               std::pair{"invertCamera", &s.invertCamera}}) {
@@ -137,10 +169,14 @@ Settings parseSettings(const std::string& text) {
           Range{"cameraSensitivity", &s.cameraSensitivity, 0.25, 3.0}}) {
         if (!json.contains(r.key)) continue;
         const Json& v = json[r.key];
-        if (!v.is_number() || !(v.get<double>() >= r.low && v.get<double>() <= r.high))
-            fail(std::string("/") + r.key,
-                 "a number from " + formatRange(r.low) + " to " + formatRange(r.high));
-        *r.slot = v.get<float>();
+        const std::string pointer = std::string("/") + r.key;
+        const std::string expected =
+            "a number from " + formatRange(r.low) + " to " + formatRange(r.high);
+        if (!v.is_number()) fail(pointer, expected);
+        if (wide(v) < r.low || wide(v) > r.high)
+            refuse(refused, pointer, expected, v, Json(*r.slot).dump());
+        else
+            *r.slot = v.get<float>();
     }
     if (json.contains("shadows")) {
         const Json& v = json["shadows"];
@@ -232,20 +268,57 @@ std::string formatSettings(const Settings& s) {
     return json.dump(2) + "\n";
 }
 
+namespace {
+
+// The file's text, or why it cannot be read. What stands at the path is looked at before it
+// is opened: opening a FIFO for reading waits for a writer, which would hang the start-up;
+// the open does not block either (O_NONBLOCK) for whatever is swapped in between.
+std::optional<std::string> readSettingsFile(const std::filesystem::path& path, std::string& text) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::string("cannot be read (") + std::strerror(errno) + ")";
+    if (S_ISDIR(info.st_mode)) return std::string("cannot be read: it is a directory");
+    if (!S_ISREG(info.st_mode)) return std::string("cannot be read: not a regular file");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    std::optional<std::string> problem;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        problem = "cannot be read: not a regular file";
+    char chunk[16384];
+    // A settings file is a few kilobytes; a megabyte is no settings file.
+    constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
+    while (!problem) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+        if (n <= 0) break;
+        text.append(chunk, static_cast<std::size_t>(n));
+        if (text.size() > kMaxBytes) problem = "cannot be read: larger than any settings file";
+    }
+    ::close(fd);
+    return problem;
+}
+
+}  // namespace
+
 SettingsLoad loadSettings(const std::filesystem::path& path) {
     SettingsLoad out;
     out.settings = defaultSettings();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return out;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        out.warning = path.string() + ": cannot be read; using the default settings";
+    std::string text;
+    if (const std::optional<std::string> problem = readSettingsFile(path, text)) {
+        out.warning = path.string() + ": " + *problem + "; using the default settings";
         return out;
     }
     try {
-        out.settings = parseSettings(text.str());
+        std::vector<std::string> refused;
+        out.settings = parseSettings(text, refused);
+        if (!refused.empty()) {
+            std::string line = path.string() + ": ";
+            for (std::size_t i = 0; i < refused.size(); ++i) line += (i ? "; " : "") + refused[i];
+            out.warning = line + "; the rest of the file is used";
+        }
     } catch (const std::exception& e) {
         out.warning = path.string() + ": " + e.what() + "; using the default settings";
     }

@@ -15,6 +15,7 @@
 #include "level/ActivateWhenInactive.h"
 #include "level/AutoType.h"
 #include "level/BestTime.h"
+#include "level/DeactivateOnStart.h"
 #include "level/Faderr.h"
 #include "level/InstructOnStart.h"
 #include "level/LevelCast.h"
@@ -116,6 +117,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<ActivateWhenHidden>();
     types.add<LevelCast>();
     types.add<InstructOnStart>();
+    types.add<DeactivateOnStart>();
     types.add<MissionUI>();
     types.add<AutoType>();
     types.add<Faderr>();
