@@ -49,6 +49,7 @@ public:
     void resumeAll() override;
     bool isPaused() const { return paused_; }
     bool hasDevice() const { return open_; }
+
     // The settings screen's volumes, applied from the next sound on (loops at once).
     void setVolumes(AudioVolumes volumes);
 
