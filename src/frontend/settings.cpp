@@ -81,6 +81,7 @@ Bindings defaultBindings() {
     b.actions["pause"] = {{"Escape", "P"}, {"start"}};
     b.actions["confirm"] = {{"Return", "Keypad Enter", "Space"}, {"a"}};
     b.actions["back"] = {{"Backspace"}, {"b"}};
+    b.actions["screenshot"] = {{"F12"}, {}};
     return b;
 }
 
@@ -169,8 +170,8 @@ Settings parseSettings(const std::string& text) {
             if (!b["actions"].is_object()) fail("/bindings/actions", "an object of actions");
             for (const auto& [name, entry] : b["actions"].items()) {
                 const std::string at = "/bindings/actions/" + name;
-                if (name != "pause" && name != "confirm" && name != "back")
-                    fail(at, "one of the actions \"pause\", \"confirm\", \"back\"");
+                if (name != "pause" && name != "confirm" && name != "back" && name != "screenshot")
+                    fail(at, "one of the actions \"pause\", \"confirm\", \"back\", \"screenshot\"");
                 onlyKeys(entry, at, {"keys", "pad"});
                 ActionBinding a;
                 if (entry.contains("keys"))

@@ -38,7 +38,7 @@ struct ActionBinding {
 
 struct Bindings {
     std::map<std::string, AxisBinding> axes;
-    std::map<std::string, ActionBinding> actions;  // "pause", "confirm", "back"
+    std::map<std::string, ActionBinding> actions;  // "pause", "confirm", "back", "screenshot"
 };
 
 struct Settings {

@@ -4,8 +4,9 @@
 // scripts' global pause. Every call is journaled as the headless twin does, so a windowed
 // run's journal reads the same as a headless one.
 //
-// No audio device (a server without sound, CI) is not a fault: one warning line, and the
-// game runs silent with the same journal.
+// No audio device (a server without sound, CI) is not a fault: one warning line ("sound is
+// off: ..."), the audio library's own error printing kept off the terminal, and the game runs
+// silent with the same journal.
 
 #include <filesystem>
 #include <map>
