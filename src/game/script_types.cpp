@@ -9,12 +9,13 @@
 #include "core/MainMenuUI.h"
 #include "core/PrivacyPolicyController.h"
 #include "core/SplashScene.h"
+#include "core/VersionLabel.h"
 #include "level/ActivateWhenHidden.h"
 #include "level/ActivateWhenInactive.h"
-#include "level/InstructOnStart.h"
-#include "level/LevelCast.h"
 #include "level/AutoType.h"
 #include "level/Faderr.h"
+#include "level/InstructOnStart.h"
+#include "level/LevelCast.h"
 #include "level/LevelStartingMechanism.h"
 #include "level/MissionUI.h"
 #include "level/RunTimeInst.h"
@@ -89,6 +90,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<AdsInitializer>();
     types.add<KeepAcrossScenes>();
     types.add<MainMenuUI>();
+    types.add<VersionLabel>();
     types.add<LevelSelection>();
     types.add<LoadingScene>();
     types.add<load>();
