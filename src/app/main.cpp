@@ -3,9 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/bench_frame.h"
+#include "app/bench_soak.h"
 #include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/run_command.h"
@@ -36,6 +39,16 @@ int main(int argc, char** argv) {
     benchFrame->add_option("FRAMES", benchFrames, "timed frames")
         ->check(digsite::wholeNumberIn(1, 1 << 30))
         ->capture_default_str();
+    CLI::App* benchSoak = bench->add_subcommand(
+        "soak", "play scenario files round after round; resident memory after each round");
+    std::vector<std::string> soakFiles;
+    benchSoak->add_option("FILE", soakFiles, "scenario files (the levels' walkthroughs)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    int soakRounds = digsite::kSoakDefaultRounds;
+    benchSoak->add_option("--rounds", soakRounds, "rounds over every file")
+        ->check(digsite::wholeNumberIn(1, 1 << 20))
+        ->capture_default_str();
 #ifdef DIGSITE_HAS_FRONTEND
     CLI::App* benchWindow =
         bench->add_subcommand("window", "frame times of the test yard in a 1280 x 720 window");
@@ -53,6 +66,8 @@ int main(int argc, char** argv) {
         return digsite::parseFailure(app, e);
     }
     if (benchFrame->parsed()) return digsite::runBenchFrame(benchWorkloads, benchFrames);
+    if (benchSoak->parsed())
+        return digsite::runBenchSoak(soakFiles, soakRounds, std::cout, std::cerr);
 #ifdef DIGSITE_HAS_FRONTEND
     if (benchWindow->parsed()) return digsite::runBenchWindow(windowFrames, windowLevel);
 #endif

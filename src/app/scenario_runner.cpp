@@ -556,10 +556,12 @@ App& Execution::app() {
         echoedCalls_ = 0;
         if (configure) configure(engine);
     };
-    options.beforeTearDown = [this](Engine& engine) {
+    const auto beforeTearDown = options.beforeTearDown;
+    options.beforeTearDown = [this, beforeTearDown](Engine& engine) {
         if (options_.verbose) echoCalls();
         const auto& calls = engine.journal().calls();
         callsOfEarlierRuns_.insert(callsOfEarlierRuns_.end(), calls.begin(), calls.end());
+        if (beforeTearDown) beforeTearDown(engine);
     };
     app_ = std::make_unique<App>(std::move(options));
     return *app_;

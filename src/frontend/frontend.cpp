@@ -63,6 +63,12 @@ Frontend::Frontend(App& app, FrontendOptions options)
     ws.vsync = options_.settings.vsync;
     window_ = std::make_unique<Window>(ws);
     Engine& engine = app_.engine();
+    // A window plays for hours: the log and the call journal keep their recent lines only
+    // (every line has been echoed or written out as it came; the animator player reads the
+    // journal each frame), where a headless run keeps all for its checks.
+    constexpr std::size_t kRecentLines = 4096;
+    engine.log().setLimit(kRecentLines);
+    engine.journal().setLimit(kRecentLines);
     scene_ = std::make_unique<SceneRenderer>();
     interface_ = std::make_unique<UiRenderer>(options_.contentDir, engine.log());
     animators_ = std::make_unique<AnimatorPlayer>(engine, options_.contentDir);
@@ -324,7 +330,6 @@ bool Frontend::run(const std::optional<std::filesystem::path>& screenshot, doubl
             screenshot && std::chrono::duration<double>(now - begun).count() >= afterSeconds;
         if (due) captureNextFrame();
         if (!frame(dt)) return true;
-        forgetSeenRecords();
         if (due) {
             try {
                 savePng(captured_, *screenshot);
@@ -371,16 +376,6 @@ void Frontend::drawNotice(int width, int height) {
     interface_->drawText(notice_, static_cast<int>(18.0f * scale),
                          {box.x + 12.0f * scale, box.y, box.width - 24.0f * scale, box.height},
                          {1.0f, 1.0f, 1.0f, 1.0f}, "center");
-}
-
-// A window plays for hours. By the end of a frame every log line has been echoed and every
-// service call played (the animator player reads the journal each frame), so once they are
-// long they are emptied rather than kept growing for the whole session.
-void Frontend::forgetSeenRecords() {
-    constexpr std::size_t kKeep = 4096;
-    Engine& engine = app_.engine();
-    if (engine.journal().calls().size() > kKeep) engine.journal().clear();
-    if (engine.log().lines().size() > kKeep) engine.log().clear();
 }
 
 }  // namespace digsite

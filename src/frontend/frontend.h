@@ -98,7 +98,6 @@ public:
     int textsDrawn() const;
 
 private:
-    void forgetSeenRecords();
     void handle(const SDL_Event& event);
     void runAction(const std::string& action);
     void pointerAt(float& x, float& y) const;

@@ -1,10 +1,16 @@
 #include "frontend/settings.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -95,26 +101,58 @@ std::filesystem::path defaultSettingsPath() {
     return userDirs().config / "settings.json";
 }
 
+namespace {
+
+// A JSON number as written, widened: never narrowed to the field's type before its range is
+// checked, so 4294967616 is not taken for 320.
+long double wide(const Json& number) {
+    if (number.is_number_unsigned()) return static_cast<long double>(number.get<std::uint64_t>());
+    if (number.is_number_integer()) return static_cast<long double>(number.get<std::int64_t>());
+    return number.get<double>();
+}
+
+// A value of the right kind out of its range is refused on its own: the field keeps its
+// default and the rest of the file still counts.
+void refuse(std::vector<std::string>& refused, const std::string& pointer,
+            const std::string& expected, const Json& got, const std::string& kept) {
+    refused.push_back(pointer + ": expected " + expected + ", got " + got.dump() + "; kept " +
+                      kept);
+}
+
+}  // namespace
+
 Settings parseSettings(const std::string& text) {
+    std::vector<std::string> refused;
+    Settings s = parseSettings(text, refused);
+    if (!refused.empty()) throw std::runtime_error(refused.front());
+    return s;
+}
+
+Settings parseSettings(const std::string& text, std::vector<std::string>& refused) {
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A parse error, or a number past any double (out_of_range).
         throw std::runtime_error(std::string("/: not JSON (") + e.what() + ")");
     }
     onlyKeys(json, "", {"version", "resolution", "fullscreen", "vsync", "volume", "bindings"});
     Settings s = defaultSettings();
     if (json.contains("version") &&
-        !(json["version"].is_number_integer() && json["version"].get<int>() == kFormatVersion))
+        !(json["version"].is_number_integer() && wide(json["version"]) == kFormatVersion))
         fail("/version", "format version " + std::to_string(kFormatVersion));
     if (json.contains("resolution")) {
         const Json& r = json["resolution"];
         if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() ||
-            !r[1].is_number_integer() || r[0].get<int>() < 320 || r[1].get<int>() < 240 ||
-            r[0].get<int>() > 16384 || r[1].get<int>() > 16384)
+            !r[1].is_number_integer())
             fail("/resolution", "[width, height] in pixels, at least [320, 240]");
-        s.width = r[0].get<int>();
-        s.height = r[1].get<int>();
+        if (wide(r[0]) < 320 || wide(r[1]) < 240 || wide(r[0]) > 16384 || wide(r[1]) > 16384) {
+            refuse(refused, "/resolution", "[width, height] from [320, 240] to [16384, 16384]", r,
+                   std::to_string(s.width) + "x" + std::to_string(s.height));
+        } else {
+            s.width = r[0].get<int>();
+            s.height = r[1].get<int>();
+        }
     }
     for (const char* flag : {"fullscreen", "vsync"}) {
         if (!json.contains(flag)) continue;
@@ -123,9 +161,11 @@ Settings parseSettings(const std::string& text) {
     }
     if (json.contains("volume")) {
         const Json& v = json["volume"];
-        if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > 1.0)
-            fail("/volume", "a number from 0 to 1");
-        s.volume = v.get<float>();
+        if (!v.is_number()) fail("/volume", "a number from 0 to 1");
+        if (wide(v) < 0 || wide(v) > 1)
+            refuse(refused, "/volume", "a number from 0 to 1", v, Json(s.volume).dump());
+        else
+            s.volume = v.get<float>();
     }
     if (json.contains("bindings")) {
         const Json& b = json["bindings"];
@@ -204,20 +244,57 @@ std::string formatSettings(const Settings& s) {
     return json.dump(2) + "\n";
 }
 
+namespace {
+
+// The file's text, or why it cannot be read. What stands at the path is looked at before it
+// is opened: opening a FIFO for reading waits for a writer, which would hang the start-up;
+// the open does not block either (O_NONBLOCK) for whatever is swapped in between.
+std::optional<std::string> readSettingsFile(const std::filesystem::path& path, std::string& text) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::string("cannot be read (") + std::strerror(errno) + ")";
+    if (S_ISDIR(info.st_mode)) return std::string("cannot be read: it is a directory");
+    if (!S_ISREG(info.st_mode)) return std::string("cannot be read: not a regular file");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    std::optional<std::string> problem;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        problem = "cannot be read: not a regular file";
+    char chunk[16384];
+    // A settings file is a few kilobytes; a megabyte is no settings file.
+    constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
+    while (!problem) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+        if (n <= 0) break;
+        text.append(chunk, static_cast<std::size_t>(n));
+        if (text.size() > kMaxBytes) problem = "cannot be read: larger than any settings file";
+    }
+    ::close(fd);
+    return problem;
+}
+
+}  // namespace
+
 SettingsLoad loadSettings(const std::filesystem::path& path) {
     SettingsLoad out;
     out.settings = defaultSettings();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return out;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        out.warning = path.string() + ": cannot be read; using the default settings";
+    std::string text;
+    if (const std::optional<std::string> problem = readSettingsFile(path, text)) {
+        out.warning = path.string() + ": " + *problem + "; using the default settings";
         return out;
     }
     try {
-        out.settings = parseSettings(text.str());
+        std::vector<std::string> refused;
+        out.settings = parseSettings(text, refused);
+        if (!refused.empty()) {
+            std::string line = path.string() + ": ";
+            for (std::size_t i = 0; i < refused.size(); ++i) line += (i ? "; " : "") + refused[i];
+            out.warning = line + "; the rest of the file is used";
+        }
     } catch (const std::exception& e) {
         out.warning = path.string() + ": " + e.what() + "; using the default settings";
     }

@@ -5,9 +5,11 @@
 // The file is all or nothing: a file that does not parse, or has one wrong value, gives the
 // defaults and one warning naming the file, the JSON pointer and what was expected. Mending
 // field by field was the alternative; it would start the game with half a binding set that
-// the player did not write, which is harder to notice than a clean default. A missing file is
-// written with the defaults, so the player has a template to edit; a damaged one is never
-// overwritten.
+// the player did not write, which is harder to notice than a clean default. Numbers out of
+// their range are the exception: such a number (a resolution of 100 pixels, a volume of 2)
+// is plainly one slip, so only that field falls back to its default, named in the warning. A
+// missing file is written with the defaults, so the player has a template to edit; a damaged one is
+// never overwritten.
 
 #include <filesystem>
 #include <map>
@@ -60,12 +62,16 @@ std::filesystem::path defaultSettingsPath();
 
 struct SettingsLoad {
     Settings settings;
-    std::optional<std::string> warning;  // set when the file was damaged
+    std::optional<std::string> warning;  // set when the file was damaged or a field refused
 };
 // Reads `path`. A missing file gives the defaults without a warning.
 SettingsLoad loadSettings(const std::filesystem::path& path);
-// Throws std::runtime_error with the reason (a faulty key name, a value out of range), as
-// "POINTER: what was expected"; used by loadSettings and tests.
+// Throws std::runtime_error with the reason (a faulty key name, a value of the wrong kind), as
+// "POINTER: what was expected". A number of the right kind outside its field's range is
+// refused alone: the field keeps its default and `refused` gets a line of the same form, the
+// rest of the file counts (loadSettings).
+Settings parseSettings(const std::string& text, std::vector<std::string>& refused);
+// The same, strict: a refused number throws too (its line).
 Settings parseSettings(const std::string& text);
 std::string formatSettings(const Settings& settings);
 // Writes the file (creating its folder); false when it could not.

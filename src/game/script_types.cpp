@@ -13,6 +13,7 @@
 #include "level/ActivateWhenHidden.h"
 #include "level/ActivateWhenInactive.h"
 #include "level/AutoType.h"
+#include "level/DeactivateOnStart.h"
 #include "level/Faderr.h"
 #include "level/InstructOnStart.h"
 #include "level/LevelCast.h"
@@ -107,6 +108,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<ActivateWhenHidden>();
     types.add<LevelCast>();
     types.add<InstructOnStart>();
+    types.add<DeactivateOnStart>();
     types.add<MissionUI>();
     types.add<AutoType>();
     types.add<Faderr>();

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/script_types.h"
@@ -16,6 +20,7 @@
 #include "platform/content/type_registry.h"
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/game_object.h"
 
 namespace digsite {
@@ -208,6 +213,67 @@ TEST(HammerWorkerPrefab, IsAFigureWithBothAnimations) {
     // Not "Player": the worker's triggers (level completion, gates) must not see him.
     EXPECT_NE(root->tag(), "Player");
     EXPECT_EQ(gameTypes().findOn(*root, "VehicleController"), nullptr);
+}
+
+// Whether the segment from a to b passes through the bounds of the part's mesh (built-in
+// meshes span -0.5..0.5 in their object's space, a cylinder -1..1 along its axis).
+bool blocks(const GameObject& part, const Renderer& look, glm::vec3 a, glm::vec3 b) {
+    const glm::mat4 toPart = glm::inverse(part.localToWorld());
+    const glm::vec3 p = toPart * glm::vec4(a, 1.0f);
+    const glm::vec3 d = glm::vec3(toPart * glm::vec4(b, 1.0f)) - p;
+    const glm::vec3 half(0.5f, look.mesh == "cylinder" ? 1.0f : 0.5f, 0.5f);
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < 1e-6f) {
+            if (std::abs(p[axis]) > half[axis]) return false;
+            continue;
+        }
+        float t0 = (-half[axis] - p[axis]) / d[axis];
+        float t1 = (half[axis] - p[axis]) / d[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+void collectLooks(GameObject& object, const GameObject& skip,
+                  std::vector<std::pair<GameObject*, const Renderer*>>& out) {
+    if (&object == &skip) return;
+    if (const auto* look = object.getComponent<Renderer>()) out.emplace_back(&object, look);
+    for (int i = 0; i < object.childCount(); ++i) collectLooks(*object.child(i), skip, out);
+}
+
+// The wheel loader carries its loads in front of its cab (level 4's pipe on the bed, level 8's
+// trees and pipes on the forks there): its follow camera must look over the cab at them, not
+// into its back. The camera stands at its offset behind the machine; a load shows above the
+// deck's middle and across its width.
+TEST(WheelLoaderPrefab, ItsFollowCameraSeesWhatTheBedCarries) {
+    Engine engine;
+    const ContentBuild build =
+        SceneLoader(gameTypes(), builtinContentDir()).buildPrefab(engine, "WheelLoader");
+    ASSERT_TRUE(build.ok()) << build.errors.front();
+    GameObject* root = rootOf(build);
+    ASSERT_NE(root, nullptr);
+    GameObject* cam = root->find("Cam");
+    GameObject* bed = root->find("Arms/Bed");
+    ASSERT_TRUE(cam && bed);
+    const Component* follow = gameTypes().findOn(*cam, "FollowCamera");
+    ASSERT_NE(follow, nullptr);
+    const Json offset = gameTypes().read(*follow, "offset");
+    const glm::vec3 eye(offset[0].get<float>(), offset[1].get<float>(), offset[2].get<float>());
+
+    std::vector<std::pair<GameObject*, const Renderer*>> looks;
+    collectLooks(*root, *bed, looks);  // what the load lies on is no cover
+    ASSERT_FALSE(looks.empty());
+    const glm::vec3 deck = bed->position();
+    for (const glm::vec3 load : {deck + glm::vec3(0, 0.5f, 0), deck + glm::vec3(-1, 0.5f, 0),
+                                 deck + glm::vec3(1, 0.5f, 0)}) {
+        SCOPED_TRACE(::testing::Message() << "load at x " << load.x);
+        for (const auto& [part, look] : looks)
+            EXPECT_FALSE(blocks(*part, *look, eye, load)) << part->path() << " hides it";
+    }
 }
 
 // The arms the player works on "ExcvatorArm" whose controls compare the raw 0..360 angle:

@@ -10,6 +10,7 @@
 
 #include "frontend/controls.h"
 #include "frontend/settings.h"
+#include "platform/fifo_guard.h"
 #include "platform/input/input.h"
 
 namespace digsite {
@@ -155,6 +156,7 @@ TEST(SettingsTest, FaultsNameTheirPlace) {
         {"{ \"bindings\": { \"axes\": { \"Vertical\": { \"padAxis\": \"leftz\" } } } }",
          "/bindings/axes/Vertical/padAxis"},
         {"{ \"vsync\": true", "/"},
+        {"{ \"volume\": 1e999 }", "/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -181,6 +183,65 @@ TEST(SettingsTest, ADamagedFileGivesTheDefaultsAndOneWarningAMissingOneNone) {
     EXPECT_EQ(load.settings.width, 1280) << "nothing of a damaged file is taken";
     ASSERT_TRUE(saveSettings(file, load.settings));
     EXPECT_FALSE(loadSettings(file).warning);
+    std::filesystem::remove_all(dir);
+}
+
+// Numbers are checked as written, never narrowed first (4294967616 wraps to 320 as a 32-bit
+// int): one out of range is refused alone, named, and the rest of the file is kept.
+TEST(SettingsTest, NumbersOutOfRangeAreRefusedFieldByField) {
+    struct Case {
+        const char* text;
+        const char* pointer;  // of the refused field
+    };
+    const Case cases[] = {
+        {R"({"resolution":[4294967616,4294967536],"vsync":false})", "/resolution"},
+        {R"({"resolution":[-1,720],"vsync":false})", "/resolution"},
+        {R"({"volume":1.5,"vsync":false})", "/volume"},
+        {R"({"volume":-18446744073709551615,"vsync":false})", "/volume"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> refused;
+        const Settings s = parseSettings(c.text, refused);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].rfind(std::string(c.pointer) + ": expected", 0), 0u) << refused[0];
+        EXPECT_FALSE(s.vsync) << "the rest of the file is kept";
+        EXPECT_EQ(s.width, 1280);
+        EXPECT_FLOAT_EQ(s.volume, defaultSettings().volume);
+    }
+    // A version is the format's: one that only narrows to 1 is another format, refused whole.
+    std::vector<std::string> refused;
+    EXPECT_THROW(parseSettings(R"({"version":4294967297})", refused), std::runtime_error);
+}
+
+// What is not a regular file at the settings path is refused with one warning: a FIFO is
+// never opened for reading (that waits for a writer), a directory "cannot be read".
+TEST(SettingsTest, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("digsite-settings-odd-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto fifo = dir / "fifo" / "settings.json";
+    const auto folder = dir / "folder" / "settings.json";
+    std::filesystem::create_directories(fifo.parent_path());
+    std::filesystem::create_directories(folder);
+    testing::makeFifo(fifo);
+    for (const auto& path : {fifo, folder}) {
+        SCOPED_TRACE(path.string());
+        testing::expectNoBlockOn({fifo}, [&] {
+            const SettingsLoad load = loadSettings(path);
+            ASSERT_TRUE(load.warning);
+            EXPECT_NE(load.warning->find(path.string() + ": cannot be read"), std::string::npos)
+                << *load.warning;
+            EXPECT_EQ(load.settings.width, 1280);
+        });
+    }
+    const auto file = dir / "settings.json";
+    std::ofstream(file) << R"({"resolution":[100,100],"fullscreen":true})";
+    const SettingsLoad load = loadSettings(file);
+    ASSERT_TRUE(load.warning);
+    EXPECT_NE(load.warning->find("/resolution: expected"), std::string::npos) << *load.warning;
+    EXPECT_TRUE(load.settings.fullscreen);
     std::filesystem::remove_all(dir);
 }
 

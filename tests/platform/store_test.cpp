@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fifo_guard.h"
 #include "platform/scoped_env.h"
 
 namespace digsite {
@@ -530,6 +531,53 @@ TEST_F(DamagedStoreTest, MissingFileUsesTheBackup) {
     expectHolds(store, {}, {"older", "shared"});
     expectOneWarningNaming(log, {backup});
     EXPECT_EQ(readBytes(withSuffix(backup, ".damaged-1")), "DSKV");
+}
+
+// Whatever is not a regular file at either place (a FIFO: opening one for reading waits for
+// a writer; a directory) is refused with the one warning, never opened, and set aside like
+// damage; saving then works.
+TEST_F(DamagedStoreTest, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
+    const fs::path backup = withSuffix(path_, ".bak");
+    struct Case {
+        const char* name;
+        bool fifo;          // else a directory
+        bool atBackup;      // else at the file
+        bool intactBackup;  // beside it
+    };
+    const Case cases[] = {
+        {"FIFO at the file, intact backup", true, false, true},
+        {"FIFO at the backup, no file", true, true, false},
+        {"directory at the file, no backup", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (c.intactBackup) {
+            writeTwoGenerations(path_);
+            fs::remove(path_);
+        }
+        const fs::path odd = c.atBackup ? backup : path_;
+        if (c.fifo)
+            testing::makeFifo(odd);
+        else
+            fs::create_directory(odd);
+
+        Log log;
+        testing::expectNoBlockOn({odd}, [&] {
+            FileKeyValueStore store(path_, log);
+            if (c.intactBackup)
+                expectHolds(store, kOlder, {"newer"});
+            else
+                expectHolds(store, {}, {"older", "shared"});
+            store.setInt("saved", 1);
+            EXPECT_TRUE(store.flush());
+        });
+        expectOneWarningNaming(log, {odd});
+        EXPECT_NE(log.lines().at(0).find("not a regular file"), std::string::npos)
+            << log.lines()[0];
+        EXPECT_TRUE(fs::exists(withSuffix(odd, ".damaged-1")));
+    }
 }
 
 // After falling back, saving works normally, and a second damage does not overwrite the first

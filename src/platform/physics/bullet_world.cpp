@@ -85,6 +85,14 @@ constexpr float kPoseTolerance = 1e-5f;
 constexpr float kFloorCosine = 0.7f;
 constexpr float kTouching = 0.02f;
 
+bool finitePose(const glm::vec3& position, const glm::quat& rotation) {
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(position[i])) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(rotation[i])) return false;
+    return true;
+}
+
 bool differs(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = glm::abs(a - b);
     return std::max({d.x, d.y, d.z}) > kPoseTolerance;
@@ -135,6 +143,7 @@ struct BodyRecord {
     int solids = 0;
     bool inWorld = false;
     bool dirty = true;             // shape, mass or flags changed: rebuilt before the next step
+    bool frozen = false;           // its state stopped being finite: out of the world for good
     glm::vec3 seenPosition{0.0f};  // the object's pose as last carried to or from Bullet
     glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
@@ -192,6 +201,7 @@ struct BulletWorld::Impl {
     void claimColliders(BodyRecord& b);
     void rebuild(BodyRecord& b);
     void followObject(BodyRecord& b);
+    bool freezeIfNotFinite(BodyRecord& b, const char* when);
     bool writeBack(BodyRecord& b);
     void forget(std::uint32_t serial);
     bool registered(Handle h);
@@ -430,8 +440,11 @@ void BulletWorld::Impl::rebuild(BodyRecord& b) {
 // Scripts, tweens and parents move a body's object: a kinematic body follows it (Bullet
 // derives its velocity from the move, so it pushes what it meets); a dynamic one is teleported.
 void BulletWorld::Impl::followObject(BodyRecord& b) {
+    if (b.frozen) return;
     const glm::vec3 position = b.object->position();
     const glm::quat rotation = b.object->rotation();
+    // Not carried over: the check before the step freezes the body instead.
+    if (!finitePose(position, rotation)) return;
     if (position == b.seenPosition && rotation == b.seenRotation) return;
     b.seenPosition = position;
     b.seenRotation = rotation;
@@ -443,9 +456,41 @@ void BulletWorld::Impl::followObject(BodyRecord& b) {
     b.rigid->activate(true);
 }
 
+// A body whose pose or motion is no longer a number (a script's NaN or infinite velocity or
+// move, an impulse that overflowed) would carry it to every body it touches in the next step
+// and to its object. It leaves the world where it last was, at rest, with one ERROR; its
+// object keeps the last finite pose.
+bool BulletWorld::Impl::freezeIfNotFinite(BodyRecord& b, const char* when) {
+    if (b.frozen || !b.inWorld) return b.frozen;
+    const btRigidBody& rigid = *b.rigid;
+    const btTransform& pose = rigid.getWorldTransform();
+    const auto finite = [](const btVector3& v) {
+        return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+    };
+    if (finitePose(toGlm(pose.getOrigin()), toGlm(pose.getRotation())) &&
+        finite(rigid.getLinearVelocity()) && finite(rigid.getAngularVelocity()) &&
+        finitePose(b.object->position(), b.object->rotation()))
+        return false;
+    engine.log().error("physics: the body of " + b.object->path() + " is no longer finite " + when +
+                       "; frozen where it last was");
+    dynamics.removeRigidBody(b.rigid.get());
+    const btTransform last(toBt(b.seenRotation), toBt(b.seenPosition));
+    b.rigid->setWorldTransform(last);
+    b.rigid->setInterpolationWorldTransform(last);
+    b.motion->setWorldTransform(last);
+    b.rigid->setLinearVelocity(btVector3(0, 0, 0));
+    b.rigid->setAngularVelocity(btVector3(0, 0, 0));
+    b.object->setPosition(b.seenPosition);
+    b.object->setRotation(b.seenRotation);
+    b.inWorld = false;
+    b.frozen = true;
+    return true;
+}
+
 bool BulletWorld::Impl::writeBack(BodyRecord& b) {
     const btRigidBody& rigid = *b.rigid;
     if (b.body->isKinematic || !rigid.isActive()) return false;
+    if (freezeIfNotFinite(b, "after the step")) return false;
     const btTransform& pose = rigid.getWorldTransform();
     const glm::vec3 position = toGlm(pose.getOrigin());
     const glm::quat rotation = toGlm(pose.getRotation());
@@ -478,8 +523,11 @@ void BulletWorld::Impl::carryScriptMoves() {
     for (GameObject* object : engine.takeMovedObjects())
         for (Collider* collider : object->getComponents<Collider>())
             if (ColliderRecord* r = record(*collider)) refresh(*r);
-    for (auto& b : bodies)
+    for (auto& b : bodies) {
+        if (b->frozen) continue;
         if (b->dirty) rebuild(*b);
+        freezeIfNotFinite(*b, "before the step");
+    }
 }
 
 void BulletWorld::Impl::writeBackBodies() {

@@ -74,6 +74,10 @@ struct ServiceSettings {
     // When set, consent is remembered here instead, e.g. one MemoryConsentStore shared by
     // every restart of a run that must leave nothing on disk.
     std::shared_ptr<ConsentStore> consentStore;
+    // HTTP. Off: a FakeHttpClient (canned answers and "file://" only), for tests that must
+    // not reach a network. On: a HeadlessHttpClient, the real client for every address but
+    // "file://", each download finished inside get(); headless runs of the app use it.
+    bool network = false;
 };
 
 // Every service, journaling into engine.journal(). Install with engine.setServices(...)
