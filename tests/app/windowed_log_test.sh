@@ -2,7 +2,8 @@
 # A windowed run's log: every line in $XDG_STATE_HOME/digsite/digsite.log, the run before
 # kept as digsite.log.1, and on the terminal only warnings and errors (every line with
 # --verbose). With no usable audio device the game says once that sound is off, and the
-# audio library's own error lines stay off the terminal. Runs under Xvfb.
+# audio library's own error lines stay off the terminal. --config-dir moves the settings for
+# one run. Runs under Xvfb.
 #   windowed_log_test.sh DIGSITE VERSION
 set -uo pipefail
 digsite=$1 version=$2
@@ -27,8 +28,10 @@ head -1 "$log" | grep -q "^digsite $version, started " || fail "the log does not
 grep -Eq "^[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3} level 1$" "$log" || fail "the log lacks 'level 1'"
 grep -q "WARNING sound is off: " "$log" || fail "the log lacks the sound line"
 
-"$digsite" play --level 1 --skip-briefing --frames 30 --verbose >"$scratch/out2" 2>"$scratch/err2" ||
-    fail "second run exited $?"
+[ -f "$XDG_CONFIG_HOME/digsite/settings.json" ] || fail "no settings template in the config folder"
+"$digsite" play --level 1 --skip-briefing --frames 30 --verbose --config-dir "$scratch/run-config" \
+    >"$scratch/out2" 2>"$scratch/err2" || fail "second run exited $?"
+[ -f "$scratch/run-config/settings.json" ] || fail "--config-dir: no settings template in the folder given"
 grep -q "^level 1$" "$scratch/err2" || fail "--verbose did not show every line"
 cmp -s "$scratch/terminal1" /dev/null && fail "first run printed nothing"
 [ -f "$log.1" ] && grep -q "level 1" "$log.1" || fail "the first run's log was not kept as digsite.log.1"
