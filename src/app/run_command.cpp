@@ -303,10 +303,14 @@ int PlayCommand::playWindowed(App& app) const {
             saveSettings(settingsFile, settings.settings);
     }
     options.settings = settings.settings;
+    // What the player changes in the game is saved at once, but never over a damaged file
+    // (theirs to mend) nor from a screenshot run, whose size is not the player's.
+    if (!settings.warning && screenshot_.empty()) options.settingsPath = settingsFile;
     if (windowed_) options.settings.fullscreen = false;
     if (fullscreen_) options.settings.fullscreen = true;
-    // A screenshot is taken of the reference size, whatever the player's settings say.
-    if (!screenshot_.empty()) {
+    // A screenshot is taken of the reference size, whatever the player's settings say,
+    // unless fullscreen is asked for on the command line: then it shows the whole display.
+    if (!screenshot_.empty() && !fullscreen_) {
         options.settings.fullscreen = false;
         options.settings.width = 1280;
         options.settings.height = 720;

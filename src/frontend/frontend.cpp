@@ -115,18 +115,41 @@ void Frontend::pointerAt(float& x, float& y) const {
     }
 }
 
-void Frontend::runAction(const std::string& action) {
-    if (action == "screenshot") {
-        takeScreenshot();
-        return;
-    }
-    // The topmost shown button with the shortcut: one press, one button.
-    for (auto it = ui_.shortcuts.rbegin(); it != ui_.shortcuts.rend(); ++it)
-        if (it->first->action == action) {
-            Ref<Button> button = it->second;
-            if (button) button->click();
+void Frontend::keyOrButton(InputDevice device, const char* name, bool down) {
+    if (!name || !*name) return;
+    // The window reads its axes from the devices each frame; only the actions go this way.
+    const InputEventResult r = menu_.press(app_.engine(), device, name, down, false);
+    if (!down || !r.handled.empty()) return;
+    for (const std::string& action : r.actions)
+        if (action == "fullscreen") {
+            setFullscreen(!window_->isFullscreen());
+            return;
+        } else if (action == "screenshot") {
+            takeScreenshot();
             return;
         }
+}
+
+void Frontend::setFullscreen(bool on) {
+    window_->setFullscreen(on);
+    options_.settings.fullscreen = on;
+    saveSettingsNow();
+}
+
+void Frontend::saveSettingsNow() {
+    if (options_.settingsPath.empty()) return;
+    if (!saveSettings(options_.settingsPath, options_.settings))
+        app_.engine().log().warning("cannot save the settings to " +
+                                    options_.settingsPath.string());
+}
+
+// A game left running in a window the player is not looking at goes on without them: it
+// pauses as the pause button would, and only while there is play to pause.
+void Frontend::pauseForFocusLoss() {
+    Engine& engine = app_.engine();
+    if (engine.time().timeScale == 0.0f) return;
+    if (menu_.focusedPanel()) return;  // a menu is up: nothing is being played
+    if (Button* pause = shownShortcut(engine, "pause", nullptr)) pause->click();
 }
 
 void Frontend::handle(const SDL_Event& e) {
@@ -135,12 +158,17 @@ void Frontend::handle(const SDL_Event& e) {
             closed_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.cancelAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                pointer_.cancelAll();
+                pauseForFocusLoss();
+            }
             break;
         case SDL_MOUSEMOTION: {
             float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
             pointerAt(x, y);
             pointer_.move(PointerInput::kMouse, x, y, ui_);
+            if (e.motion.xrel != 0 || e.motion.yrel != 0) menu_.usePointer();
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -148,6 +176,7 @@ void Frontend::handle(const SDL_Event& e) {
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
             float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
             pointerAt(x, y);
+            menu_.usePointer();
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 pointer_.press(PointerInput::kMouse, x, y, ui_);
             else
@@ -160,6 +189,7 @@ void Frontend::handle(const SDL_Event& e) {
             const float x = e.tfinger.x * static_cast<float>(window_->width());
             const float y = e.tfinger.y * static_cast<float>(window_->height());
             const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+            menu_.usePointer();
             if (e.type == SDL_FINGERDOWN)
                 pointer_.press(id, x, y, ui_);
             else if (e.type == SDL_FINGERUP)
@@ -169,14 +199,18 @@ void Frontend::handle(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
+        case SDL_KEYUP:
             if (e.key.repeat) break;
-            if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
-                const bool full = SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_FULLSCREEN;
-                SDL_SetWindowFullscreen(window_->handle(),
-                                        full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            // Alt+Return is the desktop's other fullscreen key; it is not a binding, so it
+            // never also confirms.
+            if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_ALT) &&
+                (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                 e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+                setFullscreen(!window_->isFullscreen());
                 break;
             }
-            if (auto action = controls_.actionForKey(e.key.keysym.scancode)) runAction(*action);
+            keyOrButton(InputDevice::Keyboard, SDL_GetScancodeName(e.key.keysym.scancode),
+                        e.type == SDL_KEYDOWN);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
@@ -189,13 +223,31 @@ void Frontend::handle(const SDL_Event& e) {
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (auto action = controls_.actionForPadButton(
-                    static_cast<SDL_GameControllerButton>(e.cbutton.button)))
-                runAction(*action);
+        case SDL_CONTROLLERBUTTONUP:
+            keyOrButton(InputDevice::Pad,
+                        SDL_GameControllerGetStringForButton(
+                            static_cast<SDL_GameControllerButton>(e.cbutton.button)),
+                        e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         default:
             break;
     }
+}
+
+// The focused button of a menu: a ring just outside it, bright on any background.
+void Frontend::drawFocusRing() {
+    GameObject* focused = menu_.focused();
+    if (!focused) return;
+    for (const UiElement& e : ui_.elements)
+        if (e.object == focused) {
+            const float pad = 6.0f * ui_.scale, t = 4.0f * ui_.scale;
+            const UiRect r{e.rect.x - pad, e.rect.y - pad, e.rect.width + 2 * pad,
+                           e.rect.height + 2 * pad};
+            const glm::vec4 ring{1.0f, 1.0f, 1.0f, 0.95f}, shade{0.05f, 0.05f, 0.1f, 0.6f};
+            interface_->drawFrame({r.x - t, r.y - t, r.width + 2 * t, r.height + 2 * t}, t, shade);
+            interface_->drawFrame(r, t, ring);
+            return;
+        }
 }
 
 void Frontend::drawMinimaps(const SceneView& view) {
@@ -290,13 +342,16 @@ bool Frontend::frame(float realSeconds) {
     const SceneView view = gatherScene(engine);
     animators_->update(view.animators, realSeconds);
     particles_.advance(view.emitters, realSeconds);
-    audio_->updateEngines(view.vehicles);
+    // The town's bed plays under the levels, not under the menus.
+    audio_->update(sounds_.update(view, engine.input(), sceneName_ == "Game"));
     const int w = window_->width(), h = window_->height();
     scene_->draw(view, particles_, w, h, engine.time().realtimeSinceStartup);
     drawMinimaps(view);
     ui_ = buildUiFrame(engine, w, h, pointer_.focus());
+    menu_.refresh(engine);
     interface_->begin(w, h);
     interface_->draw(ui_);
+    drawFocusRing();
     if (ScreenFader* fader = engine.services().fader.get(); fader && fader->opacity() > 0.0f)
         interface_->drawRect({0, 0, static_cast<float>(w), static_cast<float>(h)},
                              {0.0f, 0.0f, 0.0f, fader->opacity()});

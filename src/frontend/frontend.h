@@ -18,9 +18,11 @@
 #include "frontend/particles.h"
 #include "frontend/pointer.h"
 #include "frontend/settings.h"
+#include "frontend/sound_scene.h"
 #include "frontend/ui_tree.h"
 #include "frontend/window.h"
 #include "platform/services/services.h"
+#include "platform/ui/menu_focus.h"
 
 typedef struct _SDL_GameController SDL_GameController;
 union SDL_Event;
@@ -43,6 +45,9 @@ struct FrontendOptions {
     float maxFrameSeconds = 0.1f;
     // Wait for the GPU at the end of every frame, so the drawing time is real (the bench).
     bool finishGpu = false;
+    // Where changes the player makes (fullscreen, the settings screen) are saved at once;
+    // empty keeps them for this run only (tests, the bench).
+    std::filesystem::path settingsPath;
 };
 
 // Where one frame's time went, in seconds.
@@ -93,15 +98,21 @@ public:
     const UiFrame& ui() const { return ui_; }
     const FrameTimes& lastTimes() const { return times_; }
     Window& window() { return *window_; }
+    MenuInput& menu() { return menu_; }
+    const Settings& settings() const { return options_.settings; }
     WindowedAudio& audio() { return *audio_; }
     const SceneRenderer& sceneRenderer() const { return *scene_; }
     int textsDrawn() const;
 
 private:
     void handle(const SDL_Event& event);
-    void runAction(const std::string& action);
+    void keyOrButton(InputDevice device, const char* name, bool down);
+    void setFullscreen(bool on);
+    void pauseForFocusLoss();
+    void saveSettingsNow();
     void pointerAt(float& x, float& y) const;
     void drawMinimaps(const SceneView& view);
+    void drawFocusRing();
     void saveScreenshot();
     void drawNotice(int width, int height);
 
@@ -112,8 +123,10 @@ private:
     std::unique_ptr<UiRenderer> interface_;
     std::unique_ptr<AnimatorPlayer> animators_;
     Controls controls_;
+    MenuInput menu_;
     PointerInput pointer_;
     ParticleField particles_;
+    SoundScene sounds_;
     UiFrame ui_;
     WindowedAudio* audio_ = nullptr;
     TimedPhysics* physics_ = nullptr;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -66,30 +67,23 @@ bool isPadAxis(const std::string& name) {
 constexpr const char* kKeyName = "a key name (SDL scancode name, such as \"A\" or \"Left\")";
 constexpr const char* kPadButtonName = "a controller button name (\"a\", \"start\", \"dpup\" ...)";
 
-AxisBinding axis(std::vector<std::string> neg, std::vector<std::string> pos, std::string padAxis,
-                 std::vector<std::string> padNeg, std::vector<std::string> padPos, bool snap) {
-    return {std::move(neg),    std::move(pos),    std::move(padAxis),
-            std::move(padNeg), std::move(padPos), snap};
+std::string formatRange(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+bool isShadowsValue(const std::string& v) {
+    return v == "off" || v == "low" || v == "high";
+}
+
+std::string actionList() {
+    std::string out;
+    for (const std::string& a : actionNames()) out += (out.empty() ? "\"" : ", \"") + a + "\"";
+    return out;
 }
 
 }  // namespace
-
-Bindings defaultBindings() {
-    Bindings b;
-    b.axes["Vertical"] = axis({"S", "Down"}, {"W", "Up"}, "-lefty", {}, {}, false);
-    b.axes["Horizontal"] = axis({"A", "Left"}, {"D", "Right"}, "leftx", {}, {}, false);
-    b.axes["ExcvatorBody"] = axis({"Q"}, {"E"}, "rightx", {}, {}, true);
-    // The joints step down (or curl in) at +1, so raising is -1: R, T and the stick pushed
-    // up raise, F, G and the stick pulled back lower.
-    b.axes["ExcvatorArm"] = axis({"R"}, {"F"}, "righty", {}, {}, true);
-    b.axes["ExcvatorForeArm"] = axis({"T"}, {"G"}, "", {"dpup"}, {"dpdown"}, true);
-    b.axes["ExcvatorHand"] = axis({"Z"}, {"X"}, "", {"leftshoulder"}, {"rightshoulder"}, true);
-    b.actions["pause"] = {{"Escape", "P"}, {"start"}};
-    b.actions["confirm"] = {{"Return", "Keypad Enter", "Space"}, {"a"}};
-    b.actions["back"] = {{"Backspace"}, {"b"}};
-    b.actions["screenshot"] = {{"F12"}, {}};
-    return b;
-}
 
 Settings defaultSettings() {
     Settings s;
@@ -136,7 +130,10 @@ Settings parseSettings(const std::string& text, std::vector<std::string>& refuse
         // A parse error, or a number past any double (out_of_range).
         throw std::runtime_error(std::string("/: not JSON (") + e.what() + ")");
     }
-    onlyKeys(json, "", {"version", "resolution", "fullscreen", "vsync", "volume", "bindings"});
+    onlyKeys(
+        json, "",
+        {"version", "resolution", "fullscreen", "vsync", "volume", "effectsVolume", "musicVolume",
+         "shadows", "renderScale", "cameraSensitivity", "invertCamera", "bindings"});
     Settings s = defaultSettings();
     if (json.contains("version") &&
         !(json["version"].is_number_integer() && wide(json["version"]) == kFormatVersion))
@@ -154,18 +151,38 @@ Settings parseSettings(const std::string& text, std::vector<std::string>& refuse
             s.height = r[1].get<int>();
         }
     }
-    for (const char* flag : {"fullscreen", "vsync"}) {
+    for (auto [flag, slot] : {std::pair{"fullscreen", &s.fullscreen}, std::pair{"vsync", &s.vsync},
+                              std::pair{"invertCamera", &s.invertCamera}}) {
         if (!json.contains(flag)) continue;
         if (!json[flag].is_boolean()) fail(std::string("/") + flag, "true or false");
-        (std::string(flag) == "fullscreen" ? s.fullscreen : s.vsync) = json[flag].get<bool>();
+        *slot = json[flag].get<bool>();
     }
-    if (json.contains("volume")) {
-        const Json& v = json["volume"];
-        if (!v.is_number()) fail("/volume", "a number from 0 to 1");
-        if (wide(v) < 0 || wide(v) > 1)
-            refuse(refused, "/volume", "a number from 0 to 1", v, Json(s.volume).dump());
+    struct Range {
+        const char* key;
+        float* slot;
+        double low, high;
+    };
+    for (const Range& r :
+         {Range{"volume", &s.volume, 0.0, 1.0}, Range{"effectsVolume", &s.effectsVolume, 0.0, 1.0},
+          Range{"musicVolume", &s.musicVolume, 0.0, 1.0},
+          Range{"renderScale", &s.renderScale, 0.5, 1.0},
+          Range{"cameraSensitivity", &s.cameraSensitivity, 0.25, 3.0}}) {
+        if (!json.contains(r.key)) continue;
+        const Json& v = json[r.key];
+        const std::string pointer = std::string("/") + r.key;
+        const std::string expected =
+            "a number from " + formatRange(r.low) + " to " + formatRange(r.high);
+        if (!v.is_number()) fail(pointer, expected);
+        if (wide(v) < r.low || wide(v) > r.high)
+            refuse(refused, pointer, expected, v, Json(*r.slot).dump());
         else
-            s.volume = v.get<float>();
+            *r.slot = v.get<float>();
+    }
+    if (json.contains("shadows")) {
+        const Json& v = json["shadows"];
+        if (!v.is_string() || !isShadowsValue(v.get<std::string>()))
+            fail("/shadows", "\"off\", \"low\" or \"high\"");
+        s.shadows = v.get<std::string>();
     }
     if (json.contains("bindings")) {
         const Json& b = json["bindings"];
@@ -210,8 +227,9 @@ Settings parseSettings(const std::string& text, std::vector<std::string>& refuse
             if (!b["actions"].is_object()) fail("/bindings/actions", "an object of actions");
             for (const auto& [name, entry] : b["actions"].items()) {
                 const std::string at = "/bindings/actions/" + name;
-                if (name != "pause" && name != "confirm" && name != "back" && name != "screenshot")
-                    fail(at, "one of the actions \"pause\", \"confirm\", \"back\", \"screenshot\"");
+                const auto& known = actionNames();
+                if (std::find(known.begin(), known.end(), name) == known.end())
+                    fail(at, "one of the actions " + actionList());
                 onlyKeys(entry, at, {"keys", "pad"});
                 ActionBinding a;
                 if (entry.contains("keys"))
@@ -232,6 +250,12 @@ std::string formatSettings(const Settings& s) {
     json["fullscreen"] = s.fullscreen;
     json["vsync"] = s.vsync;
     json["volume"] = s.volume;
+    json["effectsVolume"] = s.effectsVolume;
+    json["musicVolume"] = s.musicVolume;
+    json["shadows"] = s.shadows;
+    json["renderScale"] = s.renderScale;
+    json["cameraSensitivity"] = s.cameraSensitivity;
+    json["invertCamera"] = s.invertCamera;
     Json axes = Json::object();
     for (const auto& [name, a] : s.bindings.axes)
         axes[name] = {{"negative", a.negativeKeys},   {"positive", a.positiveKeys},

@@ -17,43 +17,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/bindings.h"
+
 namespace digsite {
-
-// One input axis: keys that push it to -1 and +1, a controller stick or trigger, and
-// controller buttons for each end.
-struct AxisBinding {
-    std::vector<std::string> negativeKeys;  // SDL scancode names: "A", "Left", "Escape"
-    std::vector<std::string> positiveKeys;
-    std::string padAxis;  // "leftx" ... "righttrigger"; a leading "-" flips it; "" for none
-    std::vector<std::string> padNegative;  // controller button names: "dpdown", "a"
-    std::vector<std::string> padPositive;
-    // A stick past half way counts as a full deflection: the joint controls move only at
-    // exactly 1 or -1, so an analogue stick would otherwise do nothing for them.
-    bool snap = false;
-};
-
-// A press that clicks the shown buttons whose ButtonShortcut names the action.
-struct ActionBinding {
-    std::vector<std::string> keys;
-    std::vector<std::string> padButtons;
-};
-
-struct Bindings {
-    std::map<std::string, AxisBinding> axes;
-    std::map<std::string, ActionBinding> actions;  // "pause", "confirm", "back", "screenshot"
-};
 
 struct Settings {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    float volume = 0.8f;  // 0..1, every sound
+    float volume = 0.8f;             // 0..1, every sound (the master volume)
+    float effectsVolume = 1.0f;      // 0..1, machines, clicks and events, under the master
+    float musicVolume = 1.0f;        // 0..1, music and ambience, under the master
+    std::string shadows = "high";    // "off", "low" (smaller map) or "high"
+    float renderScale = 1.0f;        // 0.5..1: the 3D scene's share of the window's pixels
+    float cameraSensitivity = 1.0f;  // 0.25..3, orbit speed of mouse, stick and keys
+    bool invertCamera = false;       // up on the mouse or stick tilts the view down
     Bindings bindings;
 };
-
-// The bindings a player expects out of the box (see docs/frontend.md for the table).
-Bindings defaultBindings();
 Settings defaultSettings();
 
 // "settings.json" in the config folder of userDirs(): $XDG_CONFIG_HOME/digsite, or

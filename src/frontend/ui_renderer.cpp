@@ -271,6 +271,13 @@ void UiRenderer::flush() {
     batch_.clear();
 }
 
+void UiRenderer::drawFrame(const UiRect& r, float t, const glm::vec4& color) {
+    drawRect({r.x, r.y, r.width, t}, color);
+    drawRect({r.x, r.y + r.height - t, r.width, t}, color);
+    drawRect({r.x, r.y + t, t, r.height - 2 * t}, color);
+    drawRect({r.x + r.width - t, r.y + t, t, r.height - 2 * t}, color);
+}
+
 void UiRenderer::drawRect(const UiRect& rect, const glm::vec4& color) {
     quad(white_, rect, 0, 0, 1, 1, color);
 }

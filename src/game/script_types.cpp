@@ -20,6 +20,10 @@
 #include "level/LevelStartingMechanism.h"
 #include "level/MissionUI.h"
 #include "level/RunTimeInst.h"
+#include "level/TaskLine.h"
+#include "core/SettingsScreen.h"
+#include "core/MenuNotice.h"
+#include "level/MachineControls.h"
 #include "level/Timer.h"
 #include "level/level6.h"
 #include "level/levelstrt.h"
@@ -103,6 +107,11 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<level6>();
     types.add<maptarget>();
     types.add<RunTimeInst>();
+    types.add<TaskLine>();
+    types.add<SettingsScreen>();
+    types.add<PanelSwitch>();
+    types.add<MenuNotice>();
+    types.add<MachineControls>();
     types.add<Timer>();
     types.add<ActivateWhenInactive>();
     types.add<ActivateWhenHidden>();

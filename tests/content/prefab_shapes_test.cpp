@@ -321,5 +321,79 @@ TEST(PrefabArms, MoveBothWaysAndStopAtTheirLimits) {
     }
 }
 
+// Flat faces of a machine's parts, in world space: a rectangle (centre, two half sides) with
+// its outward normal. Boxes give six; a cylinder's two caps give the square inside each disc.
+struct Face {
+    glm::vec3 centre, normal, halfU, halfV;
+    glm::vec4 color;
+    std::string part;
+};
+
+void collectFaces(const GameObject& object, std::vector<Face>& out) {
+    if (const auto* shape = object.getComponent<Renderer>(); shape && shape->isEnabled()) {
+        const glm::mat4& m = object.localToWorld();
+        const glm::vec3 axis[3] = {glm::vec3(m[0]), glm::vec3(m[1]), glm::vec3(m[2])};
+        const glm::vec3 centre(m[3]);
+        auto add = [&](int k, float half, float inset) {
+            const glm::vec3 u = axis[(k + 1) % 3] * inset, v = axis[(k + 2) % 3] * inset;
+            for (float side : {-1.0f, 1.0f})
+                out.push_back({centre + axis[k] * (half * side), glm::normalize(axis[k]) * side,
+                               u * 0.5f, v * 0.5f, shape->color, object.path()});
+        };
+        if (shape->mesh == "box") {
+            for (int k = 0; k < 3; ++k) add(k, 0.5f, 1.0f);
+        } else if (shape->mesh == "cylinder") {
+            add(1, 1.0f, 0.7071f);  // caps at y = +-1, radius 0.5
+        }
+    }
+    for (int i = 0; i < object.childCount(); ++i) collectFaces(*object.child(i), out);
+}
+
+// Two faces in one plane, facing the same way, overlapping by more than a sliver: the depth
+// test cannot tell them apart and the colour flickers between them.
+bool fight(const Face& a, const Face& b) {
+    if (glm::dot(a.normal, b.normal) < 0.9999f) return false;
+    if (std::fabs(glm::dot(a.normal, b.centre - a.centre)) > 0.002f) return false;
+    const glm::vec3 axes[4] = {a.halfU, a.halfV, b.halfU, b.halfV};
+    for (glm::vec3 axis : axes) {
+        if (glm::length(axis) < 1e-6f) return false;
+        axis = glm::normalize(axis);
+        auto reach = [&](const Face& f) {
+            return std::fabs(glm::dot(f.halfU, axis)) + std::fabs(glm::dot(f.halfV, axis));
+        };
+        const float gap = std::fabs(glm::dot(b.centre - a.centre, axis));
+        if (gap > reach(a) + reach(b) - 0.01f) return false;  // apart, or touching edges
+    }
+    return true;
+}
+
+// Parts that share a plane facing the same way flicker as the camera moves (the dotted
+// patches once seen on the excavator's rear). Every prefab, its moving parts placed as at
+// the start of a level.
+TEST(PrefabLooks, NoTwoPartsOfDifferentColourShareAFace) {
+    for (const char* prefab :
+         {"Excavator", "Bulldozer", "MagnetCrane", "MagnetPicker", "WheelLoader", "MixerTruck",
+          "Roller", "Van", "Worker", "HammerWorker"}) {
+        SCOPED_TRACE(prefab);
+        Engine engine;
+        const ContentBuild build =
+            SceneLoader(gameTypes(), builtinContentDir()).buildPrefab(engine, prefab);
+        ASSERT_TRUE(build.ok()) << build.errors.front();
+        GameObject* root = rootOf(build);
+        ASSERT_NE(root, nullptr);
+        engine.attach(*root);
+        engine.runFrame(0.02f);
+        std::vector<Face> faces;
+        collectFaces(*root, faces);
+        ASSERT_FALSE(faces.empty());
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            for (std::size_t j = i + 1; j < faces.size(); ++j) {
+                if (faces[i].part == faces[j].part || faces[i].color == faces[j].color) continue;
+                EXPECT_FALSE(fight(faces[i], faces[j]))
+                    << faces[i].part << " and " << faces[j].part;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace digsite

@@ -105,13 +105,57 @@ TEST(ControlsTest, ApplyWritesEveryBoundAxisAndHeldOnesNoBindingNames) {
     EXPECT_EQ(input.axis("Fire1"), 1.0f);
 }
 
+// The runner checks key names without SDL; every name it accepts must be one SDL knows (and
+// gives back as the window's event name), or a scenario would press a key no window has.
+TEST(ControlsTest, HeadlessKeyNamesAreSdlsOwn) {
+    for (SDL_Scancode s : {SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UP,
+                           SDL_SCANCODE_F1, SDL_SCANCODE_A, SDL_SCANCODE_KP_ENTER,
+                           SDL_SCANCODE_SPACE, SDL_SCANCODE_MINUS, SDL_SCANCODE_LALT}) {
+        SCOPED_TRACE(SDL_GetScancodeName(s));
+        EXPECT_TRUE(isKeyName(SDL_GetScancodeName(s)));
+    }
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(isPadButtonName(name));
+    }
+    const Bindings b = defaultBindings();
+    for (const auto& [action, binding] : b.actions)
+        for (const std::string& key : binding.keys) {
+            SCOPED_TRACE(action + " " + key);
+            EXPECT_NE(SDL_GetScancodeFromName(key.c_str()), SDL_SCANCODE_UNKNOWN);
+            EXPECT_TRUE(isKeyName(key));
+        }
+    EXPECT_FALSE(isKeyName("Enter"));
+}
+
 TEST(ControlsTest, ActionsFollowKeysAndControllerButtons) {
-    const Controls controls(defaultBindings());
-    EXPECT_EQ(controls.actionForKey(SDL_SCANCODE_ESCAPE), "pause");
-    EXPECT_EQ(controls.actionForKey(SDL_SCANCODE_RETURN), "confirm");
-    EXPECT_EQ(controls.actionForPadButton(SDL_CONTROLLER_BUTTON_START), "pause");
-    EXPECT_EQ(controls.actionForPadButton(SDL_CONTROLLER_BUTTON_B), "back");
-    EXPECT_FALSE(controls.actionForKey(SDL_SCANCODE_W));
+    const Bindings b = defaultBindings();
+    using V = std::vector<std::string>;
+    EXPECT_EQ(actionsFor(b, InputDevice::Keyboard, "escape"), (V{"pause", "back"}));
+    EXPECT_EQ(actionsFor(b, InputDevice::Keyboard, "Return"), V{"confirm"});
+    EXPECT_EQ(actionsFor(b, InputDevice::Pad, "start"), V{"pause"});
+    EXPECT_EQ(actionsFor(b, InputDevice::Pad, "b"), V{"back"});
+    EXPECT_EQ(actionsFor(b, InputDevice::Keyboard, "W"), V{});
+    EXPECT_EQ(axesFor(b, InputDevice::Keyboard, "w"), V{"Vertical"});
+}
+
+// Remapping warns about a key that now does two things at once; the defaults have none
+// (the arrows drive and move the menu focus, Escape pauses and goes back: meant).
+TEST(ControlsTest, ConflictsAreKeysDoingTwoThingsAtOnce) {
+    EXPECT_TRUE(findConflicts(defaultBindings()).empty());
+    Bindings b = defaultBindings();
+    b.axes["ExcvatorArm"].negativeKeys = {"W"};
+    b.actions["legend"].keys = {"Q"};
+    b.actions["confirm"].keys = {"Up"};
+    const auto conflicts = findConflicts(b);
+    ASSERT_EQ(conflicts.size(), 3u);
+    std::vector<std::string> seen;
+    for (const auto& c : conflicts) seen.push_back(c.name + ":" + c.first + "+" + c.second);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"Q:ExcvatorBody+legend", "Up:confirm+up",
+                                              "W:ExcvatorArm+Vertical"}));
 }
 
 TEST(SettingsTest, TheWrittenFileReadsBackAsWritten) {

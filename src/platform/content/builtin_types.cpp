@@ -15,11 +15,17 @@
 #include "platform/render/camera.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/highlight.h"
+#include "platform/render/hoist.h"
+#include "platform/render/hydraulic_joint.h"
+#include "platform/render/hydraulic_ram.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/renderer.h"
+#include "platform/render/speed_spin.h"
+#include "platform/render/track_belt.h"
 #include "platform/services/animator.h"
 #include "platform/services/audio_source.h"
 #include "platform/services/minimap.h"
+#include "platform/services/sound_cue.h"
 #include "platform/services/waypoint_follower.h"
 #include "platform/ui/axis_button.h"
 #include "platform/ui/button.h"
@@ -28,6 +34,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/menu_focus.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
 
@@ -195,9 +202,17 @@ void registerBuiltinTypes(TypeRegistry& types) {
     types.add<Layout>();
     types.add<AxisButton>();
     types.add<ButtonShortcut>();
+    types.add<FocusPanel>();
+    types.add<LockedNotice>();
     types.add<FollowCamera>();
     types.add<ParticleEmitter>();
     types.add<Highlight>();
+    types.add<SpeedSpin>();
+    types.add<TrackBelt>();
+    types.add<HydraulicRam>();
+    types.add<Hoist>();
+    types.add<HydraulicJoint>();
+    types.add<SoundCue>();
     types.add<BoxCollider>(describeBoxCollider);
     types.add<Rigidbody>(describeRigidbody);
     types.add<VehicleController>(describeVehicleController);

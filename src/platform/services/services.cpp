@@ -25,6 +25,8 @@ std::unique_ptr<Services> makeHeadlessServices(Engine& engine, const ServiceSett
         services->http = std::make_unique<HeadlessHttpClient>(engine, *services->clock);
     else
         services->http = std::make_unique<FakeHttpClient>(engine);
+    services->settings = std::make_unique<PlayerSettings>();
+    services->dataDir = settings.dataDir;
     return services;
 }
 

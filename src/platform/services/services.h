@@ -18,6 +18,7 @@
 #include "platform/services/consent_store.h"
 #include "platform/services/http_client.h"
 #include "platform/services/minimap_service.h"
+#include "platform/services/player_settings.h"
 #include "platform/services/screen_fader.h"
 #include "platform/services/service_clock.h"
 #include "platform/services/url_opener.h"
@@ -62,6 +63,10 @@ struct Services {
     ServiceSlot<UrlOpener> url;
     ServiceSlot<AppService> app;
     ServiceSlot<HttpClient> http;
+    // The settings screen's values (the window applies them; headless they are only kept).
+    ServiceSlot<PlayerSettings> settings;
+    // The device data folder (ServiceSettings::dataDir); empty: nothing is kept on disk.
+    std::filesystem::path dataDir;
 };
 
 struct ServiceSettings {
