@@ -405,7 +405,7 @@ void Frontend::saveScreenshot() {
     const std::filesystem::path file = newScreenshotFile(dir, std::time(nullptr));
     try {
         savePng(captured_, file);
-        notice_ = "Screenshot saved to " + homeAsTilde(file);
+        notice_ = "Screenshot saved to\n" + homeAsTilde(file);
         app_.engine().log().info("screenshot saved to " + file.string());
     } catch (const std::exception& e) {
         notice_ = "Screenshot not saved: " + std::string(e.what());
@@ -414,8 +414,8 @@ void Frontend::saveScreenshot() {
     noticeUntil_ = Clock::now() + std::chrono::seconds(4);
 }
 
-// A dark box at the bottom middle of the window, over everything else, for a few seconds;
-// two lines of text fit in it.
+// A dark box in the lower middle of the window, between the on-screen pads and above the
+// task line, over everything else, for a few seconds; two lines of text fit in it.
 void Frontend::drawNotice(int width, int height) {
     if (notice_.empty()) return;
     if (Clock::now() >= noticeUntil_) {
@@ -423,12 +423,12 @@ void Frontend::drawNotice(int width, int height) {
         return;
     }
     const float scale = std::max(static_cast<float>(height) / 720.0f, 0.5f);
-    const float boxWidth = std::min(static_cast<float>(width) - 24.0f * scale, 900.0f * scale);
+    const float boxWidth = std::min(static_cast<float>(width) - 24.0f * scale, 500.0f * scale);
     const float boxHeight = 64.0f * scale;
     const UiRect box{(static_cast<float>(width) - boxWidth) / 2.0f,
-                     static_cast<float>(height) - boxHeight - 12.0f * scale, boxWidth, boxHeight};
+                     static_cast<float>(height) - boxHeight - 108.0f * scale, boxWidth, boxHeight};
     interface_->drawRect(box, {0.0f, 0.0f, 0.0f, 0.75f});
-    interface_->drawText(notice_, static_cast<int>(18.0f * scale),
+    interface_->drawText(notice_, static_cast<int>(16.0f * scale),
                          {box.x + 12.0f * scale, box.y, box.width - 24.0f * scale, box.height},
                          {1.0f, 1.0f, 1.0f, 1.0f}, "center");
 }

@@ -301,12 +301,12 @@ TEST_F(WindowTest, F12SavesTheFrameAndSaysWhereOnScreen) {
     ASSERT_EQ(saved.size(), 1u) << ec.message();
     EXPECT_EQ(saved[0].extension(), ".png");
     EXPECT_EQ(frontend_->notice(),
-              "Screenshot saved to ~/Pictures/Digsite/" + saved[0].filename().string());
+              "Screenshot saved to\n~/Pictures/Digsite/" + saved[0].filename().string());
     const Picture picture = loadPng(saved[0]);
     expectRealFrame(picture);
     const Picture shown = capture();
     save(shown, "screenshot_notice.png");
-    const UiRect box{190, 644, 900, 64};
+    const UiRect box{390, 548, 500, 64};
     EXPECT_LT(meanBrightness(shown, box), meanBrightness(picture, box) - 20.0);
 }
 
