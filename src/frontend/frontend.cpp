@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 
 #include "app/app.h"
 #include "frontend/animator_player.h"
+#include "frontend/guidance.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/scene_view.h"
 #include "frontend/timed_physics.h"
@@ -19,8 +21,11 @@
 #include "frontend/windowed_services.h"
 #include "platform/engine.h"
 #include "platform/physics/bullet_world.h"
+#include "platform/render/follow_camera.h"
+#include "platform/render/highlight.h"
 #include "platform/services/minimap.h"
 #include "platform/store/user_dirs.h"
+#include "platform/ui/axis_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_shortcut.h"
 #include "platform/ui/layout.h"
@@ -81,6 +86,23 @@ Frontend::Frontend(App& app, FrontendOptions options)
     physics_ = physics.get();
     engine.setPhysics(std::move(physics));
 
+    engine.input().setBindings(options_.settings.bindings);
+    bindingsSeen_ = engine.input().bindingsVersion();
+    if (PlayerSettings* p = engine.services().settings.get()) {
+        const Settings& s = options_.settings;
+        p->masterVolume = s.volume;
+        p->effectsVolume = s.effectsVolume;
+        p->musicVolume = s.musicVolume;
+        p->fullscreen = s.fullscreen;
+        p->vsync = s.vsync;
+        p->shadows = s.shadows;
+        p->renderScale = s.renderScale;
+        p->cameraSensitivity = s.cameraSensitivity;
+        p->invertCamera = s.invertCamera;
+        settingsSeen_ = p->version;
+        audio_->setVolume(s.volume * s.effectsVolume);
+    }
+
     for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
         if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
 }
@@ -133,7 +155,45 @@ void Frontend::keyOrButton(InputDevice device, const char* name, bool down) {
 void Frontend::setFullscreen(bool on) {
     window_->setFullscreen(on);
     options_.settings.fullscreen = on;
+    if (PlayerSettings* p = app_.engine().services().settings.get()) p->fullscreen = on;
     saveSettingsNow();
+}
+
+// The settings screen and the remapping write into the engine; what changed is applied here
+// at once and saved, so the file always holds what the player sees.
+void Frontend::applyPlayerSettings() {
+    Engine& engine = app_.engine();
+    bool changed = false;
+    if (engine.input().bindingsVersion() != bindingsSeen_) {
+        bindingsSeen_ = engine.input().bindingsVersion();
+        options_.settings.bindings = engine.input().bindings();
+        controls_ = Controls(options_.settings.bindings);
+        changed = true;
+    }
+    PlayerSettings* p = engine.services().settings.get();
+    if (p && p->version != settingsSeen_) {
+        settingsSeen_ = p->version;
+        Settings& s = options_.settings;
+        s.volume = p->masterVolume;
+        s.effectsVolume = p->effectsVolume;
+        s.musicVolume = p->musicVolume;
+        s.shadows = p->shadows;
+        s.renderScale = p->renderScale;
+        s.cameraSensitivity = p->cameraSensitivity;
+        s.invertCamera = p->invertCamera;
+        audio_->setVolume(s.volume * s.effectsVolume);
+        if (p->vsync != s.vsync) {
+            s.vsync = p->vsync;
+            if (!s.vsync)
+                SDL_GL_SetSwapInterval(0);
+            else if (SDL_GL_SetSwapInterval(-1) != 0)
+                SDL_GL_SetSwapInterval(1);
+        }
+        if (p->fullscreen != window_->isFullscreen()) window_->setFullscreen(p->fullscreen);
+        s.fullscreen = p->fullscreen;
+        changed = true;
+    }
+    if (changed) saveSettingsNow();
 }
 
 void Frontend::saveSettingsNow() {
@@ -169,14 +229,34 @@ void Frontend::handle(const SDL_Event& e) {
             pointerAt(x, y);
             pointer_.move(PointerInput::kMouse, x, y, ui_);
             if (e.motion.xrel != 0 || e.motion.yrel != 0) menu_.usePointer();
+            // A drag with the right button, or the left one off every control, turns the view.
+            if (dragging_ && (e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)))
+                if (FollowCamera* camera = viewedFollowCamera(app_.engine())) {
+                    float speed = 0.25f * options_.settings.cameraSensitivity;
+                    const float tilt = options_.settings.invertCamera ? -1.0f : 1.0f;
+                    camera->orbit(e.motion.xrel * speed, e.motion.yrel * speed * tilt);
+                }
             break;
         }
+        case SDL_MOUSEWHEEL:
+            if (FollowCamera* camera = viewedFollowCamera(app_.engine()))
+                camera->zoomBy(std::pow(0.9f, static_cast<float>(e.wheel.y)));
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
             pointerAt(x, y);
             menu_.usePointer();
+            if (e.type == SDL_MOUSEBUTTONUP) dragging_ = false;
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                dragging_ = e.type == SDL_MOUSEBUTTONDOWN;
+                break;
+            }
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN && !pointer_.isOverControl(x, y, ui_) &&
+                !ui_.hit(x, y))
+                dragging_ = true;
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 pointer_.press(PointerInput::kMouse, x, y, ui_);
             else
@@ -232,6 +312,73 @@ void Frontend::handle(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+// The touch pads (every axis control with its panel and captions) fade out after a few
+// seconds of keys or a gamepad and come back with the mouse or a finger. Only the picture
+// fades: the objects stay as the level set them, and a tap still finds its control.
+UiFrame Frontend::withTouchPadsFaded() const {
+    UiFrame shown = ui_;
+    if (touchPadAlpha_ >= 1.0f) return shown;
+    auto holdsControls = [](const GameObject* o) {
+        for (; o; o = o->parent()) {
+            if (o->getComponent<AxisButton>()) return true;
+            for (const GameObject* child : o->children())
+                if (child->getComponent<AxisButton>()) return true;
+        }
+        return false;
+    };
+    for (UiElement& e : shown.elements)
+        if (holdsControls(e.object)) e.alpha *= touchPadAlpha_;
+    return shown;
+}
+
+// The arrow to the place the player must reach (the nearest pulsing marker to the driven
+// machine), over it when it is in view, else at the screen's edge, with its distance.
+void Frontend::drawGuidance(const SceneView& view) {
+    Engine& engine = app_.engine();
+    MinimapService* map = engine.services().minimap.get();
+    if (!view.camera || !map || menu_.focusedPanel()) return;
+    GameObject* driven = nullptr;
+    for (Minimap* overlay : map->overlays())
+        if (GameObject* t = overlay->target.get(); t && t->isActiveInHierarchy()) driven = t;
+    if (!driven) return;
+    const glm::vec3 from = driven->position();
+    std::optional<glm::vec3> best;
+    for (const MeshDraw& d : view.translucent) {
+        if (!d.highlight) continue;
+        const glm::vec3 p(d.model[3]);
+        if (!best || glm::distance(p, from) < glm::distance(*best, from)) best = p;
+    }
+    if (!best) return;
+    const int w = window_->width(), h = window_->height();
+    const float s = ui_.scale;
+    const ArrowPlace place =
+        placeArrow(viewProjectionOf(*view.camera, w, h), *best + glm::vec3(0, 2.5f, 0),
+                   static_cast<float>(w), static_cast<float>(h), 70.0f * s);
+    const glm::vec2 d = place.direction, side{-d.y, d.x};
+    // The tip points at the place; the arrow is drawn from dots so it turns freely.
+    const glm::vec2 tip = place.at;
+    const glm::vec4 ring{0.1f, 0.1f, 0.1f, 0.85f}, fill{0.98f, 0.75f, 0.1f, 1.0f};
+    for (int pass = 0; pass < 2; ++pass) {
+        const float r = (pass == 0 ? 8.0f : 5.5f) * s;
+        const glm::vec4& c = pass == 0 ? ring : fill;
+        for (int i = 0; i <= 6; ++i) {
+            const glm::vec2 shaft = tip - d * (static_cast<float>(i) * 7.0f * s);
+            interface_->drawDot(shaft.x, shaft.y, r, c);
+            if (i > 0 && i <= 4) {
+                const float k = static_cast<float>(i) * 7.0f * s;
+                const glm::vec2 a = tip - d * k + side * k, b = tip - d * k - side * k;
+                interface_->drawDot(a.x, a.y, r, c);
+                interface_->drawDot(b.x, b.y, r, c);
+            }
+        }
+    }
+    const float metres = glm::distance(glm::vec2(best->x, best->z), glm::vec2(from.x, from.z));
+    const glm::vec2 label = tip - d * (80.0f * s);
+    interface_->drawText(
+        std::to_string(static_cast<int>(std::lround(metres))) + " m", static_cast<int>(26 * s),
+        {label.x - 60 * s, label.y - 18 * s, 120 * s, 36 * s}, {1, 1, 1, 1}, "center");
 }
 
 // The focused button of a menu: a ring just outside it, bright on any background.
@@ -320,6 +467,7 @@ bool Frontend::frame(float realSeconds) {
     for (auto& h : pointer_.heldAxes()) held.push_back(std::move(h));
     controls_.apply(engine.input(), devices, held);
 
+    applyPlayerSettings();
     const auto gameStart = Clock::now();
     physics_->takeSeconds();
     engine.runFrame(realSeconds);
@@ -350,7 +498,16 @@ bool Frontend::frame(float realSeconds) {
     ui_ = buildUiFrame(engine, w, h, pointer_.focus());
     menu_.refresh(engine);
     interface_->begin(w, h);
-    interface_->draw(ui_);
+    if (menu_.lastDevice() == InputDevice::Pointer)
+        keysSince_ = 0.0;
+    else
+        keysSince_ += realSeconds;
+    const float padTarget = keysSince_ > 3.0 ? 0.0f : 1.0f;
+    touchPadAlpha_ = padTarget > touchPadAlpha_
+                         ? 1.0f
+                         : std::max(padTarget, touchPadAlpha_ - 2.0f * realSeconds);
+    interface_->draw(withTouchPadsFaded());
+    drawGuidance(view);
     drawFocusRing();
     if (ScreenFader* fader = engine.services().fader.get(); fader && fader->opacity() > 0.0f)
         interface_->drawRect({0, 0, static_cast<float>(w), static_cast<float>(h)},

@@ -110,6 +110,9 @@ private:
     void setFullscreen(bool on);
     void pauseForFocusLoss();
     void saveSettingsNow();
+    void applyPlayerSettings();
+    void drawGuidance(const SceneView& view);
+    UiFrame withTouchPadsFaded() const;
     void pointerAt(float& x, float& y) const;
     void drawMinimaps(const SceneView& view);
     void drawFocusRing();
@@ -124,6 +127,11 @@ private:
     std::unique_ptr<AnimatorPlayer> animators_;
     Controls controls_;
     MenuInput menu_;
+    int bindingsSeen_ = 0;
+    int settingsSeen_ = 0;
+    float touchPadAlpha_ = 1.0f;
+    double keysSince_ = 0.0;  // real seconds of keyboard or pad play since the last pointer use
+    bool dragging_ = false;
     PointerInput pointer_;
     ParticleField particles_;
     SoundScene sounds_;

@@ -310,6 +310,66 @@ TEST_F(WindowTest, F12SavesTheFrameAndSaysWhereOnScreen) {
     EXPECT_LT(meanBrightness(shown, box), meanBrightness(picture, box) - 20.0);
 }
 
+// A newcomer's first minutes by keys alone: the consent card, Play, level 1, the briefing's
+// Start, the legend and the task line, pausing, the settings screen and back to play.
+TEST_F(WindowTest, KeysAloneReachLevelOnePauseAndOpenTheSettings) {
+    start({"MainMenu", ""});
+    frames(2);
+    const Picture consent = capture();
+    save(consent, "focus_consent.png");
+    // The focus ring: white just outside the consent card's Continue button.
+    const UiElement* go = frontend_->ui().find("PrivacyPanel/Continue");
+    ASSERT_NE(go, nullptr);
+    const float pad = 8.0f * frontend_->ui().scale;
+    EXPECT_GT(
+        pixelsNear(consent, {go->rect.x - pad, go->rect.y - pad, go->rect.width + 2 * pad, pad},
+                   {1, 1, 1}),
+        100);
+    key(SDL_SCANCODE_RETURN);
+    frames(2);
+    EXPECT_FALSE(engine().findPath("PrivacyPanel")->isActive());
+    key(SDL_SCANCODE_RETURN);
+    frames(3);
+    ASSERT_EQ(engine().scenes().current(), "LevelSelection");
+    key(SDL_SCANCODE_RETURN);
+    frames(3);
+    ASSERT_EQ(engine().scenes().current(), "LoadingScene");
+    frames(310);
+    ASSERT_EQ(engine().scenes().current(), "Game");
+    frames(2);
+    EXPECT_EQ(engine().time().timeScale, 0.0f) << "the briefing holds the game";
+    key(SDL_SCANCODE_RETURN);
+    frames(30);
+    EXPECT_EQ(engine().time().timeScale, 1.0f);
+    const Picture play = capture();
+    save(play, "legend_task_arrow.png");
+    expectRealFrame(play);
+    EXPECT_NE(frontend_->ui().find("HUD/Legend/Text"), nullptr) << "the legend shows at the start";
+    EXPECT_NE(frontend_->ui().find("HUD/pnGamePlay/TaskLine"), nullptr);
+
+    key(SDL_SCANCODE_ESCAPE);
+    frames(2);
+    EXPECT_EQ(engine().time().timeScale, 0.0f);
+    save(capture(), "pause_panel.png");
+    // Resume, then down to Restart level, right to Settings.
+    key(SDL_SCANCODE_DOWN);
+    key(SDL_SCANCODE_RIGHT);
+    key(SDL_SCANCODE_RETURN);
+    frames(2);
+    ASSERT_TRUE(engine().findPath("HUD/SettingsPanel")->isActive());
+    const Picture settings = capture();
+    save(settings, "settings.png");
+    const UiElement* master = frontend_->ui().find("HUD/SettingsPanel/Value0");
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->text->text, "80%");
+    key(SDL_SCANCODE_ESCAPE);
+    frames(2);
+    EXPECT_FALSE(engine().findPath("HUD/SettingsPanel")->isActive());
+    key(SDL_SCANCODE_ESCAPE);
+    frames(2);
+    EXPECT_EQ(engine().time().timeScale, 1.0f);
+}
+
 // The screenshots `digsite play --level yard|N --screenshot` wrote (the CTest fixtures before
 // this test; their files, separated by ':') are real frames too.
 TEST(CommandLineScreenshotTest, AreRealFrames) {
