@@ -50,9 +50,6 @@ public:
     void resumeAll() override;
     bool isPaused() const { return paused_; }
     bool hasDevice() const { return open_; }
-    // The loudness of every sound from now on, 0..1 (the settings' master times effects).
-    void setVolume(float volume);
-
     // The settings screen's volumes, applied from the next sound on (loops at once).
     void setVolumes(AudioVolumes volumes);
 
