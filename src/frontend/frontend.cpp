@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <iostream>
 
 #include "app/app.h"
@@ -21,6 +24,7 @@
 #include "platform/render/follow_camera.h"
 #include "platform/render/highlight.h"
 #include "platform/services/minimap.h"
+#include "platform/store/user_dirs.h"
 #include "platform/ui/axis_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_shortcut.h"
@@ -31,6 +35,16 @@ namespace digsite {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// "~/Pictures/Digsite/..." reads at a glance where "/home/ann/Pictures/..." wraps.
+std::string homeAsTilde(const std::filesystem::path& file) {
+    const char* home = std::getenv("HOME");
+    const std::string text = file.string();
+    if (!home || !*home) return text;
+    std::string prefix = home;
+    if (prefix.back() != '/') prefix += '/';
+    return text.rfind(prefix, 0) == 0 ? "~/" + text.substr(prefix.size()) : text;
+}
 
 double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -131,6 +145,9 @@ void Frontend::keyOrButton(InputDevice device, const char* name, bool down) {
     for (const std::string& action : r.actions)
         if (action == "fullscreen") {
             setFullscreen(!window_->isFullscreen());
+            return;
+        } else if (action == "screenshot") {
+            takeScreenshot();
             return;
         }
 }
@@ -495,11 +512,17 @@ bool Frontend::frame(float realSeconds) {
     if (ScreenFader* fader = engine.services().fader.get(); fader && fader->opacity() > 0.0f)
         interface_->drawRect({0, 0, static_cast<float>(w), static_cast<float>(h)},
                              {0.0f, 0.0f, 0.0f, fader->opacity()});
+    // The player's screenshot is of the game, without the notice of the one before.
+    if (screenshotNext_)
+        captureNext_ = true;
+    else
+        drawNotice(w, h);
     interface_->endFrame();
     if (captureNext_) {
         captured_ = window_->readBack();
         captureNext_ = false;
     }
+    if (screenshotNext_) saveScreenshot();
     if (options_.finishGpu) glFinish();
     window_->present();
     times_.render = since(renderStart);
@@ -529,6 +552,42 @@ bool Frontend::run(const std::optional<std::filesystem::path>& screenshot, doubl
             return true;
         }
     }
+}
+
+void Frontend::saveScreenshot() {
+    screenshotNext_ = false;
+    const std::filesystem::path dir = screenshotsDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path file = newScreenshotFile(dir, std::time(nullptr));
+    try {
+        savePng(captured_, file);
+        notice_ = "Screenshot saved to\n" + homeAsTilde(file);
+        app_.engine().log().info("screenshot saved to " + file.string());
+    } catch (const std::exception& e) {
+        notice_ = "Screenshot not saved: " + std::string(e.what());
+        app_.engine().log().warning("screenshot not saved: " + std::string(e.what()));
+    }
+    noticeUntil_ = Clock::now() + std::chrono::seconds(4);
+}
+
+// A dark box in the lower middle of the window, between the on-screen pads and above the
+// task line, over everything else, for a few seconds; two lines of text fit in it.
+void Frontend::drawNotice(int width, int height) {
+    if (notice_.empty()) return;
+    if (Clock::now() >= noticeUntil_) {
+        notice_.clear();
+        return;
+    }
+    const float scale = std::max(static_cast<float>(height) / 720.0f, 0.5f);
+    const float boxWidth = std::min(static_cast<float>(width) - 24.0f * scale, 500.0f * scale);
+    const float boxHeight = 64.0f * scale;
+    const UiRect box{(static_cast<float>(width) - boxWidth) / 2.0f,
+                     static_cast<float>(height) - boxHeight - 108.0f * scale, boxWidth, boxHeight};
+    interface_->drawRect(box, {0.0f, 0.0f, 0.0f, 0.75f});
+    interface_->drawText(notice_, static_cast<int>(16.0f * scale),
+                         {box.x + 12.0f * scale, box.y, box.width - 24.0f * scale, box.height},
+                         {1.0f, 1.0f, 1.0f, 1.0f}, "center");
 }
 
 }  // namespace digsite

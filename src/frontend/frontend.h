@@ -8,6 +8,7 @@
 // (nothing is shown of an object destroyed this frame either way), and the engine keeps one
 // frame function for headless and windowed runs instead of a drawing hook in its middle.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -85,6 +86,13 @@ public:
     // The last captured picture.
     const Picture& capturedFrame() const { return captured_; }
 
+    // The player's screenshot (F12): the next frame is saved as a PNG in screenshotsDir(),
+    // and a notice on screen says where, or why it could not be. The notice is never in the
+    // player's screenshots.
+    void takeScreenshot() { screenshotNext_ = true; }
+    // The notice shown now; empty when none.
+    const std::string& notice() const { return notice_; }
+
     const std::optional<std::string>& loadError() const { return loadError_; }
     // The interface as drawn by the last frame (rectangles in window pixels).
     const UiFrame& ui() const { return ui_; }
@@ -108,6 +116,8 @@ private:
     void pointerAt(float& x, float& y) const;
     void drawMinimaps(const SceneView& view);
     void drawFocusRing();
+    void saveScreenshot();
+    void drawNotice(int width, int height);
 
     App& app_;
     FrontendOptions options_;
@@ -134,6 +144,9 @@ private:
     bool closed_ = false;
     bool captureNext_ = false;
     Picture captured_;
+    bool screenshotNext_ = false;
+    std::string notice_;
+    std::chrono::steady_clock::time_point noticeUntil_;
     FrameTimes times_;
     std::optional<std::string> loadError_;
 };

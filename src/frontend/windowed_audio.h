@@ -11,8 +11,9 @@
 // Volumes: `master` scales everything, `effects` the scripts' clips, the cues, engines and
 // hydraulics, `music` the ambient bed (each 0..1).
 //
-// No audio device (a server without sound, CI) is not a fault: one warning line, and the
-// game runs silent with the same journal.
+// No audio device (a server without sound, CI) is not a fault: one warning line ("sound is
+// off: ..."), the audio library's own error printing kept off the terminal, and the game runs
+// silent with the same journal.
 
 #include <filesystem>
 #include <map>

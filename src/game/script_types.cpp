@@ -11,6 +11,7 @@
 #include "core/PrivacyPolicyController.h"
 #include "core/SettingsScreen.h"
 #include "core/SplashScene.h"
+#include "core/VersionLabel.h"
 #include "level/ActivateWhenHidden.h"
 #include "level/ActivateWhenInactive.h"
 #include "level/AutoType.h"
@@ -95,6 +96,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<AdsInitializer>();
     types.add<KeepAcrossScenes>();
     types.add<MainMenuUI>();
+    types.add<VersionLabel>();
     types.add<LevelSelection>();
     types.add<LoadingScene>();
     types.add<load>();

@@ -125,9 +125,9 @@ bool isMenuAction(std::string_view action) {
 }  // namespace
 
 const std::vector<std::string>& actionNames() {
-    static const std::vector<std::string> names = {"pause", "confirm", "back",     "up",
-                                                   "down",  "left",    "right",    "legend",
-                                                   "help",  "camera",  "recenter", "fullscreen"};
+    static const std::vector<std::string> names = {
+        "pause",  "confirm", "back",   "up",       "down",       "left",      "right",
+        "legend", "help",    "camera", "recenter", "fullscreen", "screenshot"};
     return names;
 }
 
@@ -157,6 +157,7 @@ Bindings defaultBindings() {
     b.actions["camera"] = {{"V"}, {"x"}};
     b.actions["recenter"] = {{"C"}, {"rightstick"}};
     b.actions["fullscreen"] = {{"F11"}, {}};
+    b.actions["screenshot"] = {{"F12"}, {}};
     return b;
 }
 
