@@ -86,7 +86,7 @@ Frontend::Frontend(App& app, FrontendOptions options)
         p->cameraSensitivity = s.cameraSensitivity;
         p->invertCamera = s.invertCamera;
         settingsSeen_ = p->version;
-        audio_->setVolume(s.volume * s.effectsVolume);
+        audio_->setVolumes({s.volume, s.effectsVolume, s.musicVolume});
     }
 
     for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
@@ -164,7 +164,7 @@ void Frontend::applyPlayerSettings() {
         s.renderScale = p->renderScale;
         s.cameraSensitivity = p->cameraSensitivity;
         s.invertCamera = p->invertCamera;
-        audio_->setVolume(s.volume * s.effectsVolume);
+        audio_->setVolumes({s.volume, s.effectsVolume, s.musicVolume});
         if (p->vsync != s.vsync) {
             s.vsync = p->vsync;
             if (!s.vsync)

@@ -204,9 +204,4 @@ void WindowedAudio::mixVoices(void* self, unsigned char* stream, int bytes) {
     }
 }
 
-void WindowedAudio::setVolume(float volume) {
-    volume_ = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    if (open_) Mix_Volume(-1, volume_);
-}
-
 }  // namespace digsite

@@ -49,10 +49,8 @@ public:
     void resumeAll() override;
     bool isPaused() const { return paused_; }
     bool hasDevice() const { return open_; }
-    // The loudness of every sound from now on, 0..1 (the settings' master times effects).
-    void setVolume(float volume);
-
-    // The settings screen's volumes, applied from the next sound on (loops at once).
+    // The settings' volumes (master, effects, music), applied from the next sound on and to
+    // the loops at once.
     void setVolumes(AudioVolumes volumes);
 
     // Once a frame: what the window hears now.
