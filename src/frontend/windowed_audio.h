@@ -51,7 +51,8 @@ public:
     bool isPaused() const { return paused_; }
     bool hasDevice() const { return open_; }
 
-    // The settings screen's volumes, applied from the next sound on (loops at once).
+    // The settings' volumes (master, effects, music), applied from the next sound on and to
+    // the loops at once.
     void setVolumes(AudioVolumes volumes);
 
     // Once a frame: what the window hears now.
