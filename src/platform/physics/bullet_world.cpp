@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -212,6 +213,9 @@ struct BulletWorld::Impl {
     // Declared after Bullet's parts so they go first.
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<Watch> watches;  // one per collider, at the same index
+    // The colliders on each object, so a moved object finds its own without asking every
+    // component what it is.
+    std::unordered_map<const GameObject*, std::vector<ColliderRecord*>> byObject;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::uint32_t nextSerial = 1;
     std::vector<Overlap> overlaps;  // sorted by key
@@ -418,13 +422,17 @@ void BulletWorld::Impl::rebuild(BodyRecord& b) {
     rigid.setFlags(body.useGravity ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
     rigid.updateInertiaTensor();
 
+    rigid.setGravity(body.useGravity ? toBt(settings.gravity) : btVector3(0, 0, 0));
+    b.dirty = false;
+    // A kinematic body of triggers only meets nothing in the dynamics world: it goes where
+    // its object goes and its triggers live in the trigger broadphase. It stays out, and
+    // step() keeps its velocity as the world would.
+    b.inWorld = !(body.isKinematic && b.solids == 0);
+    if (!b.inWorld) return;
     // A body of triggers only still moves (and falls) but touches nothing solid.
     const int group =
         body.isKinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
     dynamics.addRigidBody(&rigid, group, b.solids > 0 ? btBroadphaseProxy::AllFilter : 0);
-    rigid.setGravity(body.useGravity ? toBt(settings.gravity) : btVector3(0, 0, 0));
-    b.inWorld = true;
-    b.dirty = false;
 }
 
 // Scripts, tweens and parents move a body's object: a kinematic body follows it (Bullet
@@ -476,8 +484,8 @@ void BulletWorld::Impl::carryScriptMoves() {
     for (auto& b : bodies) followObject(*b);
     // Only objects that moved since the last step: still colliders cost nothing.
     for (GameObject* object : engine.takeMovedObjects())
-        for (Collider* collider : object->getComponents<Collider>())
-            if (ColliderRecord* r = record(*collider)) refresh(*r);
+        if (auto it = byObject.find(object); it != byObject.end())
+            for (ColliderRecord* r : it->second) refresh(*r);
     for (auto& b : bodies)
         if (b->dirty) rebuild(*b);
 }
@@ -569,6 +577,9 @@ BulletWorld::~BulletWorld() = default;
 void BulletWorld::step(float seconds) {
     impl_->carryScriptMoves();
     impl_->dynamics.stepSimulation(seconds, 0, seconds);  // exactly one step of this length
+    // What the world does for its kinematic bodies: the velocity from the step's move.
+    for (auto& b : impl_->bodies)
+        if (!b->inWorld && b->body->isKinematic) b->rigid->saveKinematicState(seconds);
     impl_->writeBackBodies();
     std::size_t exitCount = 0;
     const std::vector<Overlap> changes = impl_->findTriggerChanges(exitCount);
@@ -588,6 +599,7 @@ void BulletWorld::addCollider(Collider& collider) {
     r->owner = w.ownerOf(*r->object);
     if (r->owner) r->owner->colliders.push_back(r.get());
     w.watches.push_back({r->object, glm::mat4(0.0f)});
+    w.byObject[r->object].push_back(r.get());
     r->object->watchTransform();
     w.measure(*r);
     w.attach(*r);
@@ -603,6 +615,10 @@ void BulletWorld::removeCollider(Collider& collider) {
     r->object->unwatchTransform();
     if (r->owner) std::erase(r->owner->colliders, r);
     w.forget(r->serial);
+    if (auto it = w.byObject.find(r->object); it != w.byObject.end()) {
+        std::erase(it->second, r);
+        if (it->second.empty()) w.byObject.erase(it);
+    }
     collider.physicsLink() = {};
     const std::size_t index = r->index;
     if (index + 1 != w.colliders.size()) {
