@@ -38,7 +38,13 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1 << 20))
         ->capture_default_str();
     std::string windowLevel = "yard";
-    benchWindow->add_option("--level", windowLevel, "a level 1 .. N of the game, or yard")
+    benchWindow->add_option("--level", windowLevel, "a level 1 .. N of the game, yard, or all")
+        ->capture_default_str();
+    std::string windowQuality = "auto";
+    benchWindow
+        ->add_option("--quality", windowQuality,
+                     "auto (as the game chooses for this renderer), low, medium or high")
+        ->check(CLI::IsMember({"auto", "low", "medium", "high"}))
         ->capture_default_str();
 #endif
     try {
@@ -48,7 +54,9 @@ int main(int argc, char** argv) {
     }
     if (benchFrame->parsed()) return digsite::runBenchFrame(benchWorkloads, benchFrames);
 #ifdef DIGSITE_HAS_FRONTEND
-    if (benchWindow->parsed()) return digsite::runBenchWindow(windowFrames, windowLevel);
+    if (benchWindow->parsed())
+        return digsite::runBenchWindow(windowFrames, windowLevel,
+                                       digsite::parseQuality(windowQuality));
 #endif
     if (check->parsed()) return digsite::runCheck(checkDir);
     if (play.parsed()) return play.execute();

@@ -16,6 +16,7 @@
 #include "frontend/controls.h"
 #include "frontend/particles.h"
 #include "frontend/pointer.h"
+#include "frontend/quality.h"
 #include "frontend/settings.h"
 #include "frontend/ui_tree.h"
 #include "frontend/window.h"
@@ -42,6 +43,8 @@ struct FrontendOptions {
     float maxFrameSeconds = 0.1f;
     // Wait for the GPU at the end of every frame, so the drawing time is real (the bench).
     bool finishGpu = false;
+    // A tier that wins over the settings' choice (the bench's --quality).
+    std::optional<Quality> quality;
 };
 
 // Where one frame's time went, in seconds.
@@ -87,6 +90,11 @@ public:
     Window& window() { return *window_; }
     WindowedAudio& audio() { return *audio_; }
     const SceneRenderer& sceneRenderer() const { return *scene_; }
+    // The tier drawn with, and the GL renderer string it was chosen from.
+    Quality quality() const { return quality_; }
+    const std::string& glRenderer() const { return renderer_; }
+    // Frames a second run() holds at most: the settings' cap, or the display's refresh rate.
+    double frameCap() const;
     int textsDrawn() const;
 
 private:
@@ -116,6 +124,8 @@ private:
     Picture captured_;
     FrameTimes times_;
     std::optional<std::string> loadError_;
+    Quality quality_ = Quality::High;
+    std::string renderer_;
 };
 
 }  // namespace digsite

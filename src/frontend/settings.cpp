@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/quality.h"
+
 namespace digsite {
 
 namespace {
@@ -107,7 +109,9 @@ Settings parseSettings(const std::string& text) {
     } catch (const nlohmann::json::parse_error& e) {
         throw std::runtime_error(std::string("/: not JSON (") + e.what() + ")");
     }
-    onlyKeys(json, "", {"version", "resolution", "fullscreen", "vsync", "volume", "bindings"});
+    onlyKeys(json, "",
+             {"version", "resolution", "fullscreen", "vsync", "volume", "quality", "frameCap",
+              "bindings"});
     Settings s = defaultSettings();
     if (json.contains("version") &&
         !(json["version"].is_number_integer() && json["version"].get<int>() == kFormatVersion))
@@ -131,6 +135,20 @@ Settings parseSettings(const std::string& text) {
         if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > 1.0)
             fail("/volume", "a number from 0 to 1");
         s.volume = v.get<float>();
+    }
+    if (json.contains("quality")) {
+        const Json& q = json["quality"];
+        if (!q.is_string() ||
+            (q.get<std::string>() != "auto" && !parseQuality(q.get<std::string>())))
+            fail("/quality", "one of \"auto\", \"low\", \"medium\", \"high\"");
+        s.quality = q.get<std::string>();
+    }
+    if (json.contains("frameCap")) {
+        const Json& f = json["frameCap"];
+        if (!f.is_number_integer() ||
+            (f.get<long long>() != 0 && (f.get<long long>() < 15 || f.get<long long>() > 1000)))
+            fail("/frameCap", "0 (the display's refresh rate) or frames a second from 15 to 1000");
+        s.frameCap = f.get<int>();
     }
     if (json.contains("bindings")) {
         const Json& b = json["bindings"];
@@ -197,6 +215,8 @@ std::string formatSettings(const Settings& s) {
     json["fullscreen"] = s.fullscreen;
     json["vsync"] = s.vsync;
     json["volume"] = s.volume;
+    json["quality"] = s.quality;
+    json["frameCap"] = s.frameCap;
     Json axes = Json::object();
     for (const auto& [name, a] : s.bindings.axes)
         axes[name] = {{"negative", a.negativeKeys},   {"positive", a.positiveKeys},
