@@ -9,7 +9,7 @@ namespace digsite {
 QualityTier tierOf(Quality quality) {
     switch (quality) {
         case Quality::Low:
-            return {1024, 0, 0.5f, 10.0f};
+            return {512, 0, 0.5f, 10.0f};
         case Quality::Medium:
             return {1024, 1, 0.75f, 20.0f};
         case Quality::High:
