@@ -8,7 +8,9 @@ packages=(
   libbullet-dev libcurl4-openssl-dev libpugixml-dev
   libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libepoxy-dev
-  fonts-dejavu-core libgl1-mesa-dri mesa-utils xvfb xauth
+  fonts-dejavu-core libgl1-mesa-dri mesa-utils xvfb xauth python3
+  clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -44,7 +44,9 @@ void App::build() {
         engine.setStore(memoryStore_.get());
     }
     Preferences::bindStore(&engine.store());
-    engine.setServices(makeHeadlessServices(engine, options_.services));
+    ServiceSettings services = options_.services;
+    services.network = options_.network;
+    engine.setServices(makeHeadlessServices(engine, services));
     engine.setPhysics(std::make_unique<BulletWorld>(engine));
     // Through the loader directly rather than SceneLoader::install, to keep the reason a load
     // failed (a script's LoadScene included): a scene that does not load is a content error

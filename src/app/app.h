@@ -46,6 +46,9 @@ struct AppOptions {
     // Package id and platform, and where the advertising consent is remembered. With neither
     // a data folder nor a consent store, the App remembers it in memory for its own life.
     ServiceSettings services;
+    // HTTP to real servers (ServiceSettings::network, which this sets for every start):
+    // headless runs check content and the feed against them.
+    bool network = true;
     // Called on every new Engine first of all, before the store opens (so a log sink set here
     // sees the store's warnings) and before any scene loads; tests register code-built scenes
     // here. A restart calls it again for the new Engine.

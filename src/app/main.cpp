@@ -3,22 +3,31 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/bench_frame.h"
+#include "app/bench_soak.h"
 #include "app/check_command.h"
+#include "app/command_line.h"
 #include "app/run_command.h"
+#include "core/build_settings.h"
+#include "platform/content/scene_loader.h"
 #ifdef DIGSITE_HAS_FRONTEND
 #include "frontend/bench_window.h"
 #endif
 
 int main(int argc, char** argv) {
-    CLI::App app{"Digsite: drive construction machines through the levels of a small town"};
+    CLI::App app{"Digsite: drive construction machines through the levels of a small town",
+                 "digsite"};
     app.require_subcommand(0, 1);
+    app.set_version_flag("-V,--version", "digsite " + std::string(digsite::build::kVersion));
     digsite::PlayCommand play(app);
     digsite::RunCommand run(app);
     CLI::App* check =
         app.add_subcommand("check", "load every scene and prefab, report every error");
-    std::string checkDir = DIGSITE_CONTENT_DIR;
+    std::string checkDir = digsite::builtinContentDir().string();
     check->add_option("DIR", checkDir, "the content folder (default: the built-in content)");
     CLI::App* bench = app.add_subcommand("bench", "measure the engine");
     bench->require_subcommand(1);
@@ -28,14 +37,24 @@ int main(int argc, char** argv) {
     benchFrame->add_option("WORKLOAD", benchWorkloads, "idle, all or a comma list of w1 .. w5")
         ->capture_default_str();
     benchFrame->add_option("FRAMES", benchFrames, "timed frames")
-        ->check(CLI::Range(1, 1 << 30))
+        ->check(digsite::wholeNumberIn(1, 1 << 30))
+        ->capture_default_str();
+    CLI::App* benchSoak = bench->add_subcommand(
+        "soak", "play scenario files round after round; resident memory after each round");
+    std::vector<std::string> soakFiles;
+    benchSoak->add_option("FILE", soakFiles, "scenario files (the levels' walkthroughs)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    int soakRounds = digsite::kSoakDefaultRounds;
+    benchSoak->add_option("--rounds", soakRounds, "rounds over every file")
+        ->check(digsite::wholeNumberIn(1, 1 << 20))
         ->capture_default_str();
 #ifdef DIGSITE_HAS_FRONTEND
     CLI::App* benchWindow =
         bench->add_subcommand("window", "frame times of the test yard in a 1280 x 720 window");
     int windowFrames = digsite::kBenchWindowDefaultFrames;
     benchWindow->add_option("FRAMES", windowFrames, "timed frames")
-        ->check(CLI::Range(1, 1 << 20))
+        ->check(digsite::wholeNumberIn(1, 1 << 20))
         ->capture_default_str();
     std::string windowLevel = "yard";
     benchWindow->add_option("--level", windowLevel, "a level 1 .. N of the game, yard, or all")
@@ -50,9 +69,11 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        return digsite::parseFailure(app, e);
     }
     if (benchFrame->parsed()) return digsite::runBenchFrame(benchWorkloads, benchFrames);
+    if (benchSoak->parsed())
+        return digsite::runBenchSoak(soakFiles, soakRounds, std::cout, std::cerr);
 #ifdef DIGSITE_HAS_FRONTEND
     if (benchWindow->parsed())
         return digsite::runBenchWindow(windowFrames, windowLevel,

@@ -3,12 +3,22 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "app/command_line.h"
 #include "app/scenario_runner.h"
 #include "core/Preferences.h"
+#include "core/build_settings.h"
+#include "platform/log/log_file.h"
 #include "platform/store/key_value_store.h"
+#include "platform/store/user_dirs.h"
 #include "platform/ui/button.h"
 
 #ifdef DIGSITE_HAS_FRONTEND
@@ -25,11 +35,65 @@ std::filesystem::path contentOrDefault(const std::string& dir) {
     return dir.empty() ? builtinContentDir() : std::filesystem::path(dir);
 }
 
+constexpr double kMinFrameSeconds = 1e-6;
+constexpr double kMaxFrameSeconds = 10.0;
+// A billion frames is half a year at 60 per second.
+constexpr long long kMaxFrames = 1'000'000'000;
+
 // The game scene's roots the test yard switches between.
 constexpr const char* kGameScene = "Game";
 constexpr const char* kYardRoot = "TestYard";
 constexpr const char* kLevelsRoot = "Levels";
 constexpr const char* kBriefingClose = "HUD/pnBriefing/Close";
+
+// The number of levels the scene's level manager lists, read from the scene file before
+// anything starts, so that a --level out of range is a usage error rather than a window that
+// opens on another level. Nullopt when the file does not list them itself (the level manager
+// then mends an out-of-range level as it does for a damaged store).
+std::optional<int> levelCountOf(const std::filesystem::path& contentDir, const std::string& scene) {
+    std::ifstream in(contentDir / "scenes" / (scene + ".json"));
+    if (!in) return std::nullopt;
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) return std::nullopt;
+    std::optional<int> count;
+    const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+        if (count) return;
+        if (node.is_object()) {
+            const auto type = node.find("type");
+            const auto levels = node.find("Levels");
+            if (type != node.end() && *type == "LevelManager" && levels != node.end() &&
+                levels->is_array()) {
+                count = static_cast<int>(levels->size());
+                return;
+            }
+        }
+        if (node.is_structured())
+            for (const auto& child : node) walk(child);
+    };
+    walk(json);
+    return count;
+}
+
+// The log is what a headless player sees, on stdout. A windowed run keeps it in the log file
+// (the last few runs of it) and shows the player's terminal only what may need their
+// attention; --verbose shows every line there too.
+std::function<void(Engine&)> logSink(bool headless, bool verbose) {
+    if (headless)
+        return [](Engine& engine) {
+            engine.log().setSink([](const std::string& line) { std::cout << line << "\n"; });
+        };
+    auto file = std::make_shared<LogFile>(userDirs().state / "digsite.log",
+                                          "digsite " + std::string(build::kVersion));
+    if (!file->isOpen())
+        std::cerr << "WARNING the log file is not written: " << file->error() << "\n";
+    return [file, verbose](Engine& engine) {
+        engine.log().setSink([file, verbose](const std::string& line) {
+            file->write(line);
+            if (verbose || line.rfind("WARNING ", 0) == 0 || line.rfind("ERROR ", 0) == 0)
+                std::cerr << line << "\n";
+        });
+    };
+}
 
 bool parseLevel(const std::string& text, int& level) {
     if (text.empty() || text.size() > 4) return false;
@@ -94,7 +158,7 @@ RunCommand::RunCommand(CLI::App& parser)
     command_->add_option("--store", storeFile_,
                          "key-value store file (default: a fresh empty one per file)");
     command_->add_option("--dt", frameSeconds_, "real frame time in seconds (default 1/60)")
-        ->check(CLI::Range(1e-6, 10.0));
+        ->check(numberIn(kMinFrameSeconds, kMaxFrameSeconds));
     command_->add_flag("--verbose", verbose_, "echo every command, log line and service call");
 }
 
@@ -127,11 +191,11 @@ PlayCommand::PlayCommand(CLI::App& parser)
     command_->add_flag("--headless", headless_, "play without a window, writing the log to stdout");
     command_
         ->add_option("--dt", frameSeconds_, "headless: real frame time in seconds (default 1/60)")
-        ->check(CLI::Range(1e-6, 10.0));
+        ->check(numberIn(kMinFrameSeconds, kMaxFrameSeconds));
     command_
         ->add_option("--frames", frames_,
                      "stop after this many frames (default: headless 3600, windowed none)")
-        ->check(CLI::PositiveNumber);
+        ->check(wholeNumberIn(1, kMaxFrames));
     CLI::Option* windowed = command_->add_flag("--windowed", windowed_, "in a window");
     command_->add_flag("--fullscreen", fullscreen_, "on the whole screen")->excludes(windowed);
     CLI::Option* shot =
@@ -139,26 +203,46 @@ PlayCommand::PlayCommand(CLI::App& parser)
                              "save the frame drawn after --after seconds as a PNG, then quit");
     command_
         ->add_option("--after", afterSeconds_, "seconds of play before the screenshot (default 2)")
-        ->check(CLI::Range(0.0, 3600.0))
+        ->check(numberIn(0.0, 3600.0))
         ->needs(shot);
+    command_->add_flag(
+        "--verbose", verbose_,
+        "windowed: show every log line on the terminal, not only warnings and errors");
+    command_
+        ->add_option("--data-dir", dataDir_,
+                     "keep progress in DIR for this run instead of $XDG_DATA_HOME/digsite")
+        ->type_name("DIR");
+    command_
+        ->add_option("--config-dir", configDir_,
+                     "keep settings in DIR for this run instead of $XDG_CONFIG_HOME/digsite")
+        ->type_name("DIR");
 }
 
 bool PlayCommand::parsed() const {
     return command_->parsed();
 }
 
+std::string PlayCommand::levelError(const std::filesystem::path& contentDir) const {
+    if (start_.level.empty() || start_.level == "yard") return {};
+    const std::optional<int> count =
+        levelCountOf(contentDir, start_.scene.empty() ? kGameScene : start_.scene);
+    return count ? levelRangeError(start_.level, *count) : std::string();
+}
+
 int PlayCommand::execute() const {
+    const auto given = [](const std::string& dir) {
+        return dir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dir);
+    };
+    overrideUserDirs(given(dataDir_), given(configDir_));
     AppOptions options;
     options.contentDir = contentOrDefault(contentDir_);
+    if (std::string error = levelError(options.contentDir); !error.empty())
+        return usageError("digsite play", error);
     options.storePath =
         storeFile_.empty() ? FileKeyValueStore::defaultPath() : std::filesystem::path(storeFile_);
     // The device data folder: the advertising consent is kept beside the store.
     options.services.dataDir = options.storePath->parent_path();
     options.frameSeconds = static_cast<float>(frameSeconds_);
-    // The log is what a headless player sees, and a windowed one's terminal keeps it too.
-    options.configure = [](Engine& engine) {
-        engine.log().setSink([](const std::string& line) { std::cout << line << "\n"; });
-    };
     if (!headless_) {
 #ifdef DIGSITE_HAS_FRONTEND
         if (!displayAvailable()) {
@@ -175,6 +259,7 @@ int PlayCommand::execute() const {
         return 3;
 #endif
     }
+    options.configure = logSink(headless_, verbose_);
     try {
         App app(std::move(options));
         return headless_ ? playHeadless(app) : playWindowed(app);
@@ -218,10 +303,14 @@ int PlayCommand::playWindowed(App& app) const {
             saveSettings(settingsFile, settings.settings);
     }
     options.settings = settings.settings;
+    // What the player changes in the game is saved at once, but never over a damaged file
+    // (theirs to mend) nor from a screenshot run, whose size is not the player's.
+    if (!settings.warning && screenshot_.empty()) options.settingsPath = settingsFile;
     if (windowed_) options.settings.fullscreen = false;
     if (fullscreen_) options.settings.fullscreen = true;
-    // A screenshot is taken of the reference size, whatever the player's settings say.
-    if (!screenshot_.empty()) {
+    // A screenshot is taken of the reference size, whatever the player's settings say,
+    // unless fullscreen is asked for on the command line: then it shows the whole display.
+    if (!screenshot_.empty() && !fullscreen_) {
         options.settings.fullscreen = false;
         options.settings.width = 1280;
         options.settings.height = 720;

@@ -3,6 +3,7 @@
 // game, in a window or headless). Each adds its subcommand and options to the parser; main
 // asks the one that was given to execute.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,11 @@ bool startAt(App& app, const StartPoint& start, std::string& error);
 
 // `digsite play` (and `digsite` alone): the game in a window from its first scene, or from
 // --scene / --level; --headless plays without one, writing the log to stdout, until the game
-// quits or --frames frames ran. Exit status: 0, 1 when the store could not be saved at quit
-// (or a screenshot could not be written), 2 for a content error or a bad start point, 3
-// when there is no display (the message says how to run headless).
+// quits or --frames frames ran. A windowed run writes its log to digsite.log in the state
+// folder (see LogFile) and shows only warnings and errors on the terminal, every line with
+// --verbose. Exit status: 0, 1 when the store could not be saved at quit (or a screenshot
+// could not be written), 2 for a usage error, a content error or a bad start point, 3 when
+// there is no display (the message says how to run headless).
 class PlayCommand {
 public:
     explicit PlayCommand(CLI::App& parser);
@@ -61,6 +64,8 @@ public:
 private:
     int playHeadless(App& app) const;
     int playWindowed(App& app) const;
+    // Empty, or the usage error of a --level the game scene does not have.
+    std::string levelError(const std::filesystem::path& contentDir) const;
 
     CLI::App* command_;
     std::string contentDir_;
@@ -73,6 +78,9 @@ private:
     bool fullscreen_ = false;
     std::string screenshot_;
     double afterSeconds_ = 2.0;
+    bool verbose_ = false;
+    std::string dataDir_;
+    std::string configDir_;
 };
 
 }  // namespace digsite

@@ -13,12 +13,14 @@
 #include <glm/vec3.hpp>
 
 #include "platform/content/type_registry.h"
+#include "platform/input/bindings.h"
 #include "platform/log/format.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/trigger_events.h"
 #include "platform/scene/euler.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/menu_focus.h"
 #include "platform/ui/text.h"
 
 namespace digsite {
@@ -275,6 +277,8 @@ public:
     void frames(const Args& a) { runFrames(a.integer(0)); }
     void wait(const Args& a);
     void axis(const Args& a);
+    void key(const Args& a) { pressInput(a, InputDevice::Keyboard); }
+    void pad(const Args& a) { pressInput(a, InputDevice::Pad); }
     void click(const Args& a);
     void call(const Args& a);
     void touch(const Args& a) { deliverTrigger(a, true); }
@@ -351,6 +355,7 @@ private:
     Component& registered(const std::string& path, const std::string& type);
     void runFrames(long count);
     void deliverTrigger(const Args& a, bool enter);
+    void pressInput(const Args& a, InputDevice device);
     void echoCalls();
     int logCount(const std::string& line) const;
     int callCount(const std::string& call);
@@ -370,6 +375,8 @@ private:
     std::size_t echoedCalls_ = 0;
     // Axes are the player's hands: they stay held across a restart.
     std::map<std::string, float, std::less<>> axes_;
+    // Keys and pad buttons go through the window's bindings and menu focus.
+    MenuInput input_;
     // Last, so it goes first: the app quits cleanly at the end of the file (flushing the
     // store) while everything its log sink and tear-down hook write into is still here.
     std::unique_ptr<App> app_;
@@ -383,6 +390,8 @@ const std::vector<Form>& forms() {
         {"frames N", &E::frames},
         {"wait SECONDS", &E::wait},
         {"axis NAME -1..1", &E::axis},
+        {"key NAME [down|up]", &E::key},
+        {"pad BUTTON [down|up]", &E::pad},
         {"click PATH", &E::click},
         {"call PATH TYPE OP ARG...", &E::call},
         {"touch PATH OTHER", &E::touch},
@@ -462,6 +471,12 @@ void checkCommand(const std::vector<std::string>& words) {
         const std::string why = checkArgument(placeholder, words[keyWords + i]);
         if (!why.empty()) throw Problem(why + expected);
     }
+    if (words[0] == "key" && !isKeyName(words[1]))
+        throw Problem("`" + words[1] +
+                      "` is not a key name (SDL's: Return, Escape, Up, F1, A ...)");
+    if (words[0] == "pad" && !isPadButtonName(words[1]))
+        throw Problem("`" + words[1] +
+                      "` is not a gamepad button name (SDL's: a, b, start, back, dpup ...)");
     if (words[0] == "setting" && words[1] == "app.platform") {
         const std::string why = checkArgument("android|iphone|other", words[2]);
         if (!why.empty()) throw Problem(why);
@@ -556,10 +571,12 @@ App& Execution::app() {
         echoedCalls_ = 0;
         if (configure) configure(engine);
     };
-    options.beforeTearDown = [this](Engine& engine) {
+    const auto beforeTearDown = options.beforeTearDown;
+    options.beforeTearDown = [this, beforeTearDown](Engine& engine) {
         if (options_.verbose) echoCalls();
         const auto& calls = engine.journal().calls();
         callsOfEarlierRuns_.insert(callsOfEarlierRuns_.end(), calls.begin(), calls.end());
+        if (beforeTearDown) beforeTearDown(engine);
     };
     app_ = std::make_unique<App>(std::move(options));
     return *app_;
@@ -625,6 +642,21 @@ void Execution::axis(const Args& a) {
     const float value = static_cast<float>(a.number(1));
     axes_[a.word(0)] = value;
     engine().input().setAxis(a.word(0), value);
+}
+
+void Execution::pressInput(const Args& a, InputDevice device) {
+    const std::string& name = a.word(0);
+    const std::string how = a.size() > 1 ? a.word(1) : "";
+    auto apply = [&](bool down) {
+        for (const auto& [axisName, value] : input_.press(engine(), device, name, down, true).axes)
+            axes_[axisName] = value;
+    };
+    if (how == "down") return apply(true);
+    if (how == "up") return apply(false);
+    // Alone: down in this frame, up before the next.
+    apply(true);
+    runFrames(1);
+    apply(false);
 }
 
 Component& Execution::registered(const std::string& path, const std::string& type) {

@@ -1,6 +1,6 @@
 #pragma once
-// Settings of the build that the front end puts into web addresses. They come from CMake
-// cache variables (DIGSITE_STORE_HOST, DIGSITE_DEVELOPER_NAME, DIGSITE_PRIVACY_HOST), so a
+// Settings of the build: its version, and what the front end puts into web addresses. They
+// come from CMake (DIGSITE_STORE_HOST, DIGSITE_DEVELOPER_NAME, DIGSITE_PRIVACY_HOST), so a
 // release for another store or maker changes the build, not the code. The app identifier
 // is the app service's (it can also be set per run).
 
@@ -9,6 +9,9 @@
 
 namespace digsite::build {
 
+#ifndef DIGSITE_VERSION
+#define DIGSITE_VERSION "0.0.0"
+#endif
 #ifndef DIGSITE_STORE_HOST
 #define DIGSITE_STORE_HOST "https://play.google.com"
 #endif
@@ -19,6 +22,8 @@ namespace digsite::build {
 #define DIGSITE_PRIVACY_HOST "https://digsite.example"
 #endif
 
+// The game's version, kept once in the top CMakeLists.txt (project VERSION).
+inline constexpr std::string_view kVersion = DIGSITE_VERSION;
 inline constexpr std::string_view kStoreHost = DIGSITE_STORE_HOST;
 inline constexpr std::string_view kDeveloperName = DIGSITE_DEVELOPER_NAME;
 inline constexpr std::string_view kPrivacyHost = DIGSITE_PRIVACY_HOST;

@@ -220,9 +220,10 @@ void AnimatorPlayer::advance(Animator& animator, Playing& p, float dt) {
 void AnimatorPlayer::update(const std::vector<Animator*>& animators, float realSeconds) {
     // Triggers since the last frame, by the path of the animator's object.
     std::multimap<std::string, std::string> triggered;
+    // Counted, not indexed: the journal of a window drops its oldest calls.
     const auto& calls = engine_.journal().calls();
-    if (journalSeen_ > calls.size()) journalSeen_ = 0;
-    for (std::size_t i = journalSeen_; i < calls.size(); ++i) {
+    const std::size_t fresh = std::min(engine_.journal().recorded() - journalSeen_, calls.size());
+    for (std::size_t i = calls.size() - fresh; i < calls.size(); ++i) {
         const std::string& call = calls[i];
         static constexpr std::string_view kTrigger = "animator.trigger ";
         if (call.compare(0, kTrigger.size(), kTrigger) != 0) continue;
@@ -231,7 +232,7 @@ void AnimatorPlayer::update(const std::vector<Animator*>& animators, float realS
         triggered.emplace(call.substr(kTrigger.size(), space - kTrigger.size()),
                           call.substr(space + 1));
     }
-    journalSeen_ = calls.size();
+    journalSeen_ = engine_.journal().recorded();
 
     std::map<std::uint64_t, Playing> still;
     for (Animator* a : animators) {

@@ -95,7 +95,7 @@ private:
     std::map<std::string, std::optional<AnimationController>> controllers_;
     std::map<std::uint64_t, Playing> playing_;
     std::map<std::uint64_t, Homes> homes_;
-    std::size_t journalSeen_ = 0;
+    std::size_t journalSeen_ = 0;  // the journal's recorded() when last read
 };
 
 }  // namespace digsite

@@ -44,8 +44,6 @@ Controls::Controls(const Bindings& bindings) {
         a.snap = b.snap;
         axes_.push_back(std::move(a));
     }
-    for (const auto& [name, b] : bindings.actions)
-        actions_.push_back({name, scancodes(b.keys), padButtons(b.padButtons)});
 }
 
 std::vector<std::pair<std::string, float>> Controls::axes(
@@ -104,19 +102,6 @@ void Controls::apply(Input& input, const DeviceState& devices,
     for (const auto& [name, value] : held)
         if (std::none_of(axes_.begin(), axes_.end(), [&](const Axis& a) { return a.name == name; }))
             input.setAxis(name, value);
-}
-
-std::optional<std::string> Controls::actionForKey(SDL_Scancode key) const {
-    for (const Action& a : actions_)
-        if (std::find(a.keys.begin(), a.keys.end(), key) != a.keys.end()) return a.name;
-    return std::nullopt;
-}
-
-std::optional<std::string> Controls::actionForPadButton(SDL_GameControllerButton button) const {
-    for (const Action& a : actions_)
-        if (std::find(a.padButtons.begin(), a.padButtons.end(), button) != a.padButtons.end())
-            return a.name;
-    return std::nullopt;
 }
 
 }  // namespace digsite

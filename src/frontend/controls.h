@@ -1,16 +1,15 @@
 #pragma once
 // Turns the devices into the engine's input snapshot once a frame: keyboard keys, the first
 // game controller's sticks and buttons, and the on-screen axis controls held by a finger or
-// the mouse, through the player's bindings. Actions (pause, confirm, back) are edges: a key
-// or controller button going down names the action, and the caller clicks the buttons that
-// carry a shortcut for it.
+// the mouse, through the player's bindings. Actions (pause, confirm, the menu focus) are
+// edges, which the window hands to the MenuInput by key and button name (as the scenario
+// runner does), so they are not here.
 //
 // Devices are read through a small query interface rather than SDL's state arrays directly,
 // so the mapping (sums, clamping, dead zone, snapping, touch overriding the rest) is tested
 // without a display.
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,10 +44,6 @@ public:
     void apply(Input& input, const DeviceState& devices,
                const std::vector<std::pair<std::string, float>>& held) const;
 
-    // The action a key or controller button triggers, if any.
-    std::optional<std::string> actionForKey(SDL_Scancode key) const;
-    std::optional<std::string> actionForPadButton(SDL_GameControllerButton button) const;
-
 private:
     struct Axis {
         std::string name;
@@ -58,13 +53,7 @@ private:
         std::vector<SDL_GameControllerButton> padNegative, padPositive;
         bool snap = false;
     };
-    struct Action {
-        std::string name;
-        std::vector<SDL_Scancode> keys;
-        std::vector<SDL_GameControllerButton> padButtons;
-    };
     std::vector<Axis> axes_;
-    std::vector<Action> actions_;
 };
 
 }  // namespace digsite

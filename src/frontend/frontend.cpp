@@ -51,6 +51,12 @@ Frontend::Frontend(App& app, FrontendOptions options)
     ws.vsync = options_.settings.vsync;
     window_ = std::make_unique<Window>(ws);
     Engine& engine = app_.engine();
+    // A window plays for hours: the log and the call journal keep their recent lines only
+    // (every line has been echoed or written out as it came; the animator player reads the
+    // journal each frame), where a headless run keeps all for its checks.
+    constexpr std::size_t kRecentLines = 4096;
+    engine.log().setLimit(kRecentLines);
+    engine.journal().setLimit(kRecentLines);
     scene_ = std::make_unique<SceneRenderer>();
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     renderer_ = renderer ? renderer : "";
@@ -60,7 +66,8 @@ Frontend::Frontend(App& app, FrontendOptions options)
         quality_ = *chosen;
     else
         quality_ = automaticQuality(renderer_);
-    scene_->setQuality(tierOf(quality_));
+    scene_->setQuality(
+        limitTier(tierOf(quality_), options_.settings.shadows, options_.settings.renderScale));
     interface_ = std::make_unique<UiRenderer>(options_.contentDir, engine.log());
     animators_ = std::make_unique<AnimatorPlayer>(engine, options_.contentDir);
 
@@ -106,14 +113,38 @@ void Frontend::pointerAt(float& x, float& y) const {
     }
 }
 
-void Frontend::runAction(const std::string& action) {
-    // The topmost shown button with the shortcut: one press, one button.
-    for (auto it = ui_.shortcuts.rbegin(); it != ui_.shortcuts.rend(); ++it)
-        if (it->first->action == action) {
-            Ref<Button> button = it->second;
-            if (button) button->click();
+void Frontend::keyOrButton(InputDevice device, const char* name, bool down) {
+    if (!name || !*name) return;
+    // The window reads its axes from the devices each frame; only the actions go this way.
+    const InputEventResult r = menu_.press(app_.engine(), device, name, down, false);
+    if (!down || !r.handled.empty()) return;
+    for (const std::string& action : r.actions)
+        if (action == "fullscreen") {
+            setFullscreen(!window_->isFullscreen());
             return;
         }
+}
+
+void Frontend::setFullscreen(bool on) {
+    window_->setFullscreen(on);
+    options_.settings.fullscreen = on;
+    saveSettingsNow();
+}
+
+void Frontend::saveSettingsNow() {
+    if (options_.settingsPath.empty()) return;
+    if (!saveSettings(options_.settingsPath, options_.settings))
+        app_.engine().log().warning("cannot save the settings to " +
+                                    options_.settingsPath.string());
+}
+
+// A game left running in a window the player is not looking at goes on without them: it
+// pauses as the pause button would, and only while there is play to pause.
+void Frontend::pauseForFocusLoss() {
+    Engine& engine = app_.engine();
+    if (engine.time().timeScale == 0.0f) return;
+    if (menu_.focusedPanel()) return;  // a menu is up: nothing is being played
+    if (Button* pause = shownShortcut(engine, "pause", nullptr)) pause->click();
 }
 
 void Frontend::handle(const SDL_Event& e) {
@@ -122,12 +153,17 @@ void Frontend::handle(const SDL_Event& e) {
             closed_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.cancelAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                pointer_.cancelAll();
+                pauseForFocusLoss();
+            }
             break;
         case SDL_MOUSEMOTION: {
             float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
             pointerAt(x, y);
             pointer_.move(PointerInput::kMouse, x, y, ui_);
+            if (e.motion.xrel != 0 || e.motion.yrel != 0) menu_.usePointer();
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -135,6 +171,7 @@ void Frontend::handle(const SDL_Event& e) {
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
             float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
             pointerAt(x, y);
+            menu_.usePointer();
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 pointer_.press(PointerInput::kMouse, x, y, ui_);
             else
@@ -147,6 +184,7 @@ void Frontend::handle(const SDL_Event& e) {
             const float x = e.tfinger.x * static_cast<float>(window_->width());
             const float y = e.tfinger.y * static_cast<float>(window_->height());
             const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+            menu_.usePointer();
             if (e.type == SDL_FINGERDOWN)
                 pointer_.press(id, x, y, ui_);
             else if (e.type == SDL_FINGERUP)
@@ -156,14 +194,18 @@ void Frontend::handle(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
+        case SDL_KEYUP:
             if (e.key.repeat) break;
-            if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
-                const bool full = SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_FULLSCREEN;
-                SDL_SetWindowFullscreen(window_->handle(),
-                                        full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            // Alt+Return is the desktop's other fullscreen key; it is not a binding, so it
+            // never also confirms.
+            if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_ALT) &&
+                (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                 e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+                setFullscreen(!window_->isFullscreen());
                 break;
             }
-            if (auto action = controls_.actionForKey(e.key.keysym.scancode)) runAction(*action);
+            keyOrButton(InputDevice::Keyboard, SDL_GetScancodeName(e.key.keysym.scancode),
+                        e.type == SDL_KEYDOWN);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
@@ -176,13 +218,31 @@ void Frontend::handle(const SDL_Event& e) {
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (auto action = controls_.actionForPadButton(
-                    static_cast<SDL_GameControllerButton>(e.cbutton.button)))
-                runAction(*action);
+        case SDL_CONTROLLERBUTTONUP:
+            keyOrButton(InputDevice::Pad,
+                        SDL_GameControllerGetStringForButton(
+                            static_cast<SDL_GameControllerButton>(e.cbutton.button)),
+                        e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         default:
             break;
     }
+}
+
+// The focused button of a menu: a ring just outside it, bright on any background.
+void Frontend::drawFocusRing() {
+    GameObject* focused = menu_.focused();
+    if (!focused) return;
+    for (const UiElement& e : ui_.elements)
+        if (e.object == focused) {
+            const float pad = 6.0f * ui_.scale, t = 4.0f * ui_.scale;
+            const UiRect r{e.rect.x - pad, e.rect.y - pad, e.rect.width + 2 * pad,
+                           e.rect.height + 2 * pad};
+            const glm::vec4 ring{1.0f, 1.0f, 1.0f, 0.95f}, shade{0.05f, 0.05f, 0.1f, 0.6f};
+            interface_->drawFrame({r.x - t, r.y - t, r.width + 2 * t, r.height + 2 * t}, t, shade);
+            interface_->drawFrame(r, t, ring);
+            return;
+        }
 }
 
 void Frontend::drawMinimaps(const SceneView& view) {
@@ -278,13 +338,16 @@ bool Frontend::frame(float realSeconds) {
     const SceneView view = gatherScene(engine);
     animators_->update(view.animators, realSeconds);
     particles_.advance(view.emitters, realSeconds);
-    audio_->updateEngines(view.vehicles);
+    // The town's bed plays under the levels, not under the menus.
+    audio_->update(sounds_.update(view, engine.input(), sceneName_ == "Game"));
     const int w = window_->width(), h = window_->height();
     scene_->draw(view, particles_, w, h, engine.time().realtimeSinceStartup);
     drawMinimaps(view);
     ui_ = buildUiFrame(engine, w, h, pointer_.focus());
+    menu_.refresh(engine);
     interface_->begin(w, h);
     interface_->draw(ui_);
+    drawFocusRing();
     if (ScreenFader* fader = engine.services().fader.get(); fader && fader->opacity() > 0.0f)
         interface_->drawRect({0, 0, static_cast<float>(w), static_cast<float>(h)},
                              {0.0f, 0.0f, 0.0f, fader->opacity()});
@@ -326,7 +389,6 @@ bool Frontend::run(const std::optional<std::filesystem::path>& screenshot, doubl
             screenshot && std::chrono::duration<double>(now - begun).count() >= afterSeconds;
         if (due) captureNextFrame();
         if (!frame(dt)) return true;
-        forgetSeenRecords();
         std::this_thread::sleep_until(now + period);
         if (due) {
             try {
@@ -338,16 +400,6 @@ bool Frontend::run(const std::optional<std::filesystem::path>& screenshot, doubl
             return true;
         }
     }
-}
-
-// A window plays for hours. By the end of a frame every log line has been echoed and every
-// service call played (the animator player reads the journal each frame), so once they are
-// long they are emptied rather than kept growing for the whole session.
-void Frontend::forgetSeenRecords() {
-    constexpr std::size_t kKeep = 4096;
-    Engine& engine = app_.engine();
-    if (engine.journal().calls().size() > kKeep) engine.journal().clear();
-    if (engine.log().lines().size() > kKeep) engine.log().clear();
 }
 
 }  // namespace digsite

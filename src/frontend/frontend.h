@@ -18,9 +18,11 @@
 #include "frontend/pointer.h"
 #include "frontend/quality.h"
 #include "frontend/settings.h"
+#include "frontend/sound_scene.h"
 #include "frontend/ui_tree.h"
 #include "frontend/window.h"
 #include "platform/services/services.h"
+#include "platform/ui/menu_focus.h"
 
 typedef struct _SDL_GameController SDL_GameController;
 union SDL_Event;
@@ -45,6 +47,9 @@ struct FrontendOptions {
     bool finishGpu = false;
     // A tier that wins over the settings' choice (the bench's --quality).
     std::optional<Quality> quality;
+    // Where changes the player makes (fullscreen, the settings screen) are saved at once;
+    // empty keeps them for this run only (tests, the bench).
+    std::filesystem::path settingsPath;
 };
 
 // Where one frame's time went, in seconds.
@@ -88,6 +93,8 @@ public:
     const UiFrame& ui() const { return ui_; }
     const FrameTimes& lastTimes() const { return times_; }
     Window& window() { return *window_; }
+    MenuInput& menu() { return menu_; }
+    const Settings& settings() const { return options_.settings; }
     WindowedAudio& audio() { return *audio_; }
     const SceneRenderer& sceneRenderer() const { return *scene_; }
     // The tier drawn with, and the GL renderer string it was chosen from.
@@ -98,11 +105,14 @@ public:
     int textsDrawn() const;
 
 private:
-    void forgetSeenRecords();
     void handle(const SDL_Event& event);
-    void runAction(const std::string& action);
+    void keyOrButton(InputDevice device, const char* name, bool down);
+    void setFullscreen(bool on);
+    void pauseForFocusLoss();
+    void saveSettingsNow();
     void pointerAt(float& x, float& y) const;
     void drawMinimaps(const SceneView& view);
+    void drawFocusRing();
 
     App& app_;
     FrontendOptions options_;
@@ -111,8 +121,10 @@ private:
     std::unique_ptr<UiRenderer> interface_;
     std::unique_ptr<AnimatorPlayer> animators_;
     Controls controls_;
+    MenuInput menu_;
     PointerInput pointer_;
     ParticleField particles_;
+    SoundScene sounds_;
     UiFrame ui_;
     WindowedAudio* audio_ = nullptr;
     TimedPhysics* physics_ = nullptr;

@@ -47,6 +47,16 @@ bool isSoftwareRenderer(const std::string& glRenderer) {
                        [&](const char* word) { return lower.find(word) != std::string::npos; });
 }
 
+QualityTier limitTier(QualityTier tier, const std::string& shadows, float renderScale) {
+    if (shadows == "off") tier.shadows = false;
+    if (shadows == "low") {
+        tier.shadowSize = std::min(tier.shadowSize, 1024);
+        tier.shadowKernel = 0;
+    }
+    tier.renderScale = std::min(tier.renderScale, std::clamp(renderScale, 0.25f, 1.0f));
+    return tier;
+}
+
 Quality automaticQuality(const std::string& glRenderer) {
     return isSoftwareRenderer(glRenderer) ? Quality::Low : Quality::High;
 }

@@ -18,6 +18,7 @@ struct QualityTier {
     int shadowKernel = 1;      // lookups from -k to k texels each way: 0 is one filtered lookup
     float renderScale = 1.0f;  // the 3D view is drawn at this fraction of the window, then scaled
     float minimapHz = 0.0f;    // redraws of the minimap's picture a second; 0 is every frame
+    bool shadows = true;       // false: no shadow map at all
 };
 
 QualityTier tierOf(Quality quality);
@@ -28,5 +29,9 @@ std::optional<Quality> parseQuality(const std::string& name);
 bool isSoftwareRenderer(const std::string& glRenderer);
 // The tier "auto" stands for on this renderer.
 Quality automaticQuality(const std::string& glRenderer);
+// The settings' own graphics rows can only take from a tier: `shadows` "off" drops the map,
+// "low" caps it at 1024² read by one lookup ("high" leaves the tier's); `renderScale` caps
+// the tier's scale.
+QualityTier limitTier(QualityTier tier, const std::string& shadows, float renderScale);
 
 }  // namespace digsite

@@ -574,7 +574,7 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
 
     // Shadows around where the camera looks, a little ahead of it.
     const glm::vec3 focus = eye + eyeObject.forward() * 18.0f;
-    renderShadows(glm::vec3(focus.x, 0.0f, focus.z), seen);
+    if (tier_.shadows) renderShadows(glm::vec3(focus.x, 0.0f, focus.z), seen);
     glViewport(0, 0, viewWidth, viewHeight);
 
     glEnable(GL_DEPTH_TEST);
@@ -591,7 +591,7 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
     lit_->set("uEye", eye);
     lit_->set("uFogColor", atmosphere_.skyHorizon);
     lit_->set("uFogDensity", atmosphere_.fogDensity);
-    lit_->set("uShadowStrength", 1.0f);
+    lit_->set("uShadowStrength", tier_.shadows ? 1.0f : 0.0f);
     lit_->set("uShadow", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);

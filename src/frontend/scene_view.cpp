@@ -4,9 +4,12 @@
 #include "platform/physics/vehicle_controller.h"
 #include "platform/render/camera.h"
 #include "platform/render/highlight.h"
+#include "platform/render/hydraulic_joint.h"
+#include "platform/render/hydraulic_ram.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/renderer.h"
 #include "platform/services/animator.h"
+#include "platform/services/sound_cue.h"
 #include "platform/ui/canvas.h"
 
 namespace digsite {
@@ -44,6 +47,12 @@ void visit(GameObject& object, SceneView& view, bool interface) {
             view.emitters.push_back(e);
         } else if (auto* v = dynamic_cast<const VehicleController*>(c.get())) {
             view.vehicles.push_back(v);
+        } else if (auto* ram = dynamic_cast<const HydraulicRam*>(c.get())) {
+            view.rams.push_back(ram);
+        } else if (auto* joint = dynamic_cast<const HydraulicJoint*>(c.get())) {
+            view.joints.push_back(joint);
+        } else if (auto* cue = dynamic_cast<const SoundCue*>(c.get())) {
+            view.cues.push_back(cue);
         }
     }
     for (GameObject* child : object.children()) visit(*child, view, interface);

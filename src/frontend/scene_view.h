@@ -1,8 +1,9 @@
 #pragma once
 // What the frame shows of the 3D scene, gathered by one walk over the active objects before
 // drawing: the renderers (opaque and translucent apart), the camera that renders, the
-// particle emitters, the machines whose engines are heard and the animators. Meshes and
-// cameras under a Canvas are the interface's business and are left to it.
+// particle emitters, the machines whose engines are heard, the animators, the hydraulic rams
+// and the sound cues. Meshes and cameras under a Canvas are the interface's business and are
+// left to it.
 
 #include <vector>
 
@@ -16,8 +17,11 @@ class Camera;
 class Engine;
 class GameObject;
 class Highlight;
+class HydraulicJoint;
+class HydraulicRam;
 class ParticleEmitter;
 class Renderer;
+class SoundCue;
 class VehicleController;
 
 struct MeshDraw {
@@ -35,6 +39,9 @@ struct SceneView {
     std::vector<const ParticleEmitter*> emitters;
     std::vector<const VehicleController*> vehicles;
     std::vector<Animator*> animators;  // interface ones included
+    std::vector<const HydraulicRam*> rams;
+    std::vector<const HydraulicJoint*> joints;
+    std::vector<const SoundCue*> cues;
 };
 
 SceneView gatherScene(Engine& engine);

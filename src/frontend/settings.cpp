@@ -1,15 +1,23 @@
 #include "frontend/settings.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "frontend/quality.h"
+#include "platform/store/user_dirs.h"
 
 namespace digsite {
 
@@ -60,29 +68,23 @@ bool isPadAxis(const std::string& name) {
 constexpr const char* kKeyName = "a key name (SDL scancode name, such as \"A\" or \"Left\")";
 constexpr const char* kPadButtonName = "a controller button name (\"a\", \"start\", \"dpup\" ...)";
 
-AxisBinding axis(std::vector<std::string> neg, std::vector<std::string> pos, std::string padAxis,
-                 std::vector<std::string> padNeg, std::vector<std::string> padPos, bool snap) {
-    return {std::move(neg),    std::move(pos),    std::move(padAxis),
-            std::move(padNeg), std::move(padPos), snap};
+std::string formatRange(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+bool isShadowsValue(const std::string& v) {
+    return v == "off" || v == "low" || v == "high";
+}
+
+std::string actionList() {
+    std::string out;
+    for (const std::string& a : actionNames()) out += (out.empty() ? "\"" : ", \"") + a + "\"";
+    return out;
 }
 
 }  // namespace
-
-Bindings defaultBindings() {
-    Bindings b;
-    b.axes["Vertical"] = axis({"S", "Down"}, {"W", "Up"}, "-lefty", {}, {}, false);
-    b.axes["Horizontal"] = axis({"A", "Left"}, {"D", "Right"}, "leftx", {}, {}, false);
-    b.axes["ExcvatorBody"] = axis({"Q"}, {"E"}, "rightx", {}, {}, true);
-    // The joints step down (or curl in) at +1, so raising is -1: R, T and the stick pushed
-    // up raise, F, G and the stick pulled back lower.
-    b.axes["ExcvatorArm"] = axis({"R"}, {"F"}, "righty", {}, {}, true);
-    b.axes["ExcvatorForeArm"] = axis({"T"}, {"G"}, "", {"dpup"}, {"dpdown"}, true);
-    b.axes["ExcvatorHand"] = axis({"Z"}, {"X"}, "", {"leftshoulder"}, {"rightshoulder"}, true);
-    b.actions["pause"] = {{"Escape", "P"}, {"start"}};
-    b.actions["confirm"] = {{"Return", "Keypad Enter", "Space"}, {"a"}};
-    b.actions["back"] = {{"Backspace"}, {"b"}};
-    return b;
-}
 
 Settings defaultSettings() {
     Settings s;
@@ -91,50 +93,97 @@ Settings defaultSettings() {
 }
 
 std::filesystem::path defaultSettingsPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home && *home ? home : ".") / ".config";
-    }
-    return base / "digsite" / "settings.json";
+    return userDirs().config / "settings.json";
 }
 
+namespace {
+
+// A JSON number as written, widened: never narrowed to the field's type before its range is
+// checked, so 4294967616 is not taken for 320.
+long double wide(const Json& number) {
+    if (number.is_number_unsigned()) return static_cast<long double>(number.get<std::uint64_t>());
+    if (number.is_number_integer()) return static_cast<long double>(number.get<std::int64_t>());
+    return number.get<double>();
+}
+
+// A value of the right kind out of its range is refused on its own: the field keeps its
+// default and the rest of the file still counts.
+void refuse(std::vector<std::string>& refused, const std::string& pointer,
+            const std::string& expected, const Json& got, const std::string& kept) {
+    refused.push_back(pointer + ": expected " + expected + ", got " + got.dump() + "; kept " +
+                      kept);
+}
+
+}  // namespace
+
 Settings parseSettings(const std::string& text) {
+    std::vector<std::string> refused;
+    Settings s = parseSettings(text, refused);
+    if (!refused.empty()) throw std::runtime_error(refused.front());
+    return s;
+}
+
+Settings parseSettings(const std::string& text, std::vector<std::string>& refused) {
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A parse error, or a number past any double (out_of_range).
         throw std::runtime_error(std::string("/: not JSON (") + e.what() + ")");
     }
     onlyKeys(json, "",
-             {"version", "resolution", "fullscreen", "vsync", "volume", "quality", "frameCap",
-              "bindings"});
+             {"version", "resolution", "fullscreen", "vsync", "volume", "effectsVolume",
+              "musicVolume", "shadows", "renderScale", "cameraSensitivity", "invertCamera",
+              "quality", "frameCap", "bindings"});
     Settings s = defaultSettings();
     if (json.contains("version") &&
-        !(json["version"].is_number_integer() && json["version"].get<int>() == kFormatVersion))
+        !(json["version"].is_number_integer() && wide(json["version"]) == kFormatVersion))
         fail("/version", "format version " + std::to_string(kFormatVersion));
     if (json.contains("resolution")) {
         const Json& r = json["resolution"];
         if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() ||
-            !r[1].is_number_integer() || r[0].get<int>() < 320 || r[1].get<int>() < 240 ||
-            r[0].get<int>() > 16384 || r[1].get<int>() > 16384)
+            !r[1].is_number_integer())
             fail("/resolution", "[width, height] in pixels, at least [320, 240]");
-        s.width = r[0].get<int>();
-        s.height = r[1].get<int>();
+        if (wide(r[0]) < 320 || wide(r[1]) < 240 || wide(r[0]) > 16384 || wide(r[1]) > 16384) {
+            refuse(refused, "/resolution", "[width, height] from [320, 240] to [16384, 16384]", r,
+                   std::to_string(s.width) + "x" + std::to_string(s.height));
+        } else {
+            s.width = r[0].get<int>();
+            s.height = r[1].get<int>();
+        }
     }
-    for (const char* flag : {"fullscreen", "vsync"}) {
+    for (auto [flag, slot] : {std::pair{"fullscreen", &s.fullscreen}, std::pair{"vsync", &s.vsync},
+                              std::pair{"invertCamera", &s.invertCamera}}) {
         if (!json.contains(flag)) continue;
         if (!json[flag].is_boolean()) fail(std::string("/") + flag, "true or false");
-        (std::string(flag) == "fullscreen" ? s.fullscreen : s.vsync) = json[flag].get<bool>();
+        *slot = json[flag].get<bool>();
     }
-    if (json.contains("volume")) {
-        const Json& v = json["volume"];
-        if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > 1.0)
-            fail("/volume", "a number from 0 to 1");
-        s.volume = v.get<float>();
+    struct Range {
+        const char* key;
+        float* slot;
+        double low, high;
+    };
+    for (const Range& r :
+         {Range{"volume", &s.volume, 0.0, 1.0}, Range{"effectsVolume", &s.effectsVolume, 0.0, 1.0},
+          Range{"musicVolume", &s.musicVolume, 0.0, 1.0},
+          Range{"renderScale", &s.renderScale, 0.5, 1.0},
+          Range{"cameraSensitivity", &s.cameraSensitivity, 0.25, 3.0}}) {
+        if (!json.contains(r.key)) continue;
+        const Json& v = json[r.key];
+        const std::string pointer = std::string("/") + r.key;
+        const std::string expected =
+            "a number from " + formatRange(r.low) + " to " + formatRange(r.high);
+        if (!v.is_number()) fail(pointer, expected);
+        if (wide(v) < r.low || wide(v) > r.high)
+            refuse(refused, pointer, expected, v, Json(*r.slot).dump());
+        else
+            *r.slot = v.get<float>();
+    }
+    if (json.contains("shadows")) {
+        const Json& v = json["shadows"];
+        if (!v.is_string() || !isShadowsValue(v.get<std::string>()))
+            fail("/shadows", "\"off\", \"low\" or \"high\"");
+        s.shadows = v.get<std::string>();
     }
     if (json.contains("quality")) {
         const Json& q = json["quality"];
@@ -145,10 +194,12 @@ Settings parseSettings(const std::string& text) {
     }
     if (json.contains("frameCap")) {
         const Json& f = json["frameCap"];
-        if (!f.is_number_integer() ||
-            (f.get<long long>() != 0 && (f.get<long long>() < 15 || f.get<long long>() > 1000)))
-            fail("/frameCap", "0 (the display's refresh rate) or frames a second from 15 to 1000");
-        s.frameCap = f.get<int>();
+        const char* expected = "0 (the display's refresh rate) or frames a second from 15 to 1000";
+        if (!f.is_number_integer()) fail("/frameCap", expected);
+        if (wide(f) != 0 && (wide(f) < 15 || wide(f) > 1000))
+            refuse(refused, "/frameCap", expected, f, std::to_string(s.frameCap));
+        else
+            s.frameCap = f.get<int>();
     }
     if (json.contains("bindings")) {
         const Json& b = json["bindings"];
@@ -193,8 +244,9 @@ Settings parseSettings(const std::string& text) {
             if (!b["actions"].is_object()) fail("/bindings/actions", "an object of actions");
             for (const auto& [name, entry] : b["actions"].items()) {
                 const std::string at = "/bindings/actions/" + name;
-                if (name != "pause" && name != "confirm" && name != "back")
-                    fail(at, "one of the actions \"pause\", \"confirm\", \"back\"");
+                const auto& known = actionNames();
+                if (std::find(known.begin(), known.end(), name) == known.end())
+                    fail(at, "one of the actions " + actionList());
                 onlyKeys(entry, at, {"keys", "pad"});
                 ActionBinding a;
                 if (entry.contains("keys"))
@@ -215,6 +267,12 @@ std::string formatSettings(const Settings& s) {
     json["fullscreen"] = s.fullscreen;
     json["vsync"] = s.vsync;
     json["volume"] = s.volume;
+    json["effectsVolume"] = s.effectsVolume;
+    json["musicVolume"] = s.musicVolume;
+    json["shadows"] = s.shadows;
+    json["renderScale"] = s.renderScale;
+    json["cameraSensitivity"] = s.cameraSensitivity;
+    json["invertCamera"] = s.invertCamera;
     json["quality"] = s.quality;
     json["frameCap"] = s.frameCap;
     Json axes = Json::object();
@@ -229,20 +287,57 @@ std::string formatSettings(const Settings& s) {
     return json.dump(2) + "\n";
 }
 
+namespace {
+
+// The file's text, or why it cannot be read. What stands at the path is looked at before it
+// is opened: opening a FIFO for reading waits for a writer, which would hang the start-up;
+// the open does not block either (O_NONBLOCK) for whatever is swapped in between.
+std::optional<std::string> readSettingsFile(const std::filesystem::path& path, std::string& text) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::string("cannot be read (") + std::strerror(errno) + ")";
+    if (S_ISDIR(info.st_mode)) return std::string("cannot be read: it is a directory");
+    if (!S_ISREG(info.st_mode)) return std::string("cannot be read: not a regular file");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    std::optional<std::string> problem;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        problem = "cannot be read: not a regular file";
+    char chunk[16384];
+    // A settings file is a few kilobytes; a megabyte is no settings file.
+    constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
+    while (!problem) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+        if (n <= 0) break;
+        text.append(chunk, static_cast<std::size_t>(n));
+        if (text.size() > kMaxBytes) problem = "cannot be read: larger than any settings file";
+    }
+    ::close(fd);
+    return problem;
+}
+
+}  // namespace
+
 SettingsLoad loadSettings(const std::filesystem::path& path) {
     SettingsLoad out;
     out.settings = defaultSettings();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return out;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        out.warning = path.string() + ": cannot be read; using the default settings";
+    std::string text;
+    if (const std::optional<std::string> problem = readSettingsFile(path, text)) {
+        out.warning = path.string() + ": " + *problem + "; using the default settings";
         return out;
     }
     try {
-        out.settings = parseSettings(text.str());
+        std::vector<std::string> refused;
+        out.settings = parseSettings(text, refused);
+        if (!refused.empty()) {
+            std::string line = path.string() + ": ";
+            for (std::size_t i = 0; i < refused.size(); ++i) line += (i ? "; " : "") + refused[i];
+            out.warning = line + "; the rest of the file is used";
+        }
     } catch (const std::exception& e) {
         out.warning = path.string() + ": " + e.what() + "; using the default settings";
     }

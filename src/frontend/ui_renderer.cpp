@@ -271,6 +271,13 @@ void UiRenderer::flush() {
     batch_.clear();
 }
 
+void UiRenderer::drawFrame(const UiRect& r, float t, const glm::vec4& color) {
+    drawRect({r.x, r.y, r.width, t}, color);
+    drawRect({r.x, r.y + r.height - t, r.width, t}, color);
+    drawRect({r.x, r.y + t, t, r.height - 2 * t}, color);
+    drawRect({r.x + r.width - t, r.y + t, t, r.height - 2 * t}, color);
+}
+
 void UiRenderer::drawRect(const UiRect& rect, const glm::vec4& color) {
     quad(white_, rect, 0, 0, 1, 1, color);
 }
@@ -309,13 +316,15 @@ void UiRenderer::image(const UiElement& e, const glm::vec4& tint) {
     color.w *= e.alpha;
     const float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
     UiRect r = e.look == ButtonLook::Pressed ? shrunk(e.rect, 0.95f) : e.rect;
-    if (fill >= 1.0f) {
+    // A run-time picture (a downloaded thumbnail) stands in for the sprite, unsliced.
+    const bool runTime = img.picture && img.picture->width > 0;
+    if (fill >= 1.0f && !runTime) {
         drawSprite(img.sprite, r, color);
         return;
     }
     // Filled from the left: the picture is cut, not squeezed.
     if (fill <= 0.0f) return;
-    const Texture* t = picture(img.sprite);
+    const Texture* t = runTime ? &raw(img.picture) : picture(img.sprite);
     UiRect cut = r;
     cut.width *= fill;
     if (t)

@@ -48,6 +48,8 @@ public:
     // A picture by asset name into a window rectangle; nullptr texture when none.
     void drawSprite(const std::string& sprite, const UiRect& rect, const glm::vec4& color);
     void drawRect(const UiRect& rect, const glm::vec4& color);
+    // A rectangle's outline, `thickness` pixels inside its edge.
+    void drawFrame(const UiRect& rect, float thickness, const glm::vec4& color);
     // A disc (markers on the map).
     void drawDot(float x, float y, float radius, const glm::vec4& color);
     // The text in `rect`, wrapped to its width.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,7 +38,6 @@ Window::Window(const WindowSettings& settings) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!window_) {
@@ -51,6 +51,9 @@ Window::Window(const WindowSettings& settings) {
         refuse("cannot create an OpenGL 3.3 core context");
     }
     SDL_GL_MakeCurrent(window_, context_);
+    windowedWidth_ = settings.width;
+    windowedHeight_ = settings.height;
+    if (settings.fullscreen) setFullscreen(true);
     // Adaptive vsync where the driver has it, plain vsync otherwise.
     if (settings.vsync) {
         if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
@@ -75,6 +78,34 @@ int Window::height() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
+}
+
+// Fullscreen on the desktop's own mode. Without a window manager (a bare X server, some
+// kiosks) SDL's fullscreen request changes nothing on the screen while SDL reports the
+// display's size, so the picture came out as a corner of a bigger one; the window is
+// therefore also moved and sized to the display itself, which every X server honours.
+void Window::setFullscreen(bool on) {
+    if (on) {
+        SDL_DisplayMode mode;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (!isFullscreen()) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        } else if (SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+            SDL_SetWindowSize(window_, mode.w, mode.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+bool Window::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 std::uint32_t Window::id() const {

@@ -48,6 +48,8 @@ public:
     int width() const;
     int height() const;
     void present();
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
     // The picture drawn so far into the back buffer, before present().
     Picture readBack() const;
     SDL_Window* handle() const { return window_; }
@@ -56,6 +58,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    int windowedWidth_ = 1280, windowedHeight_ = 720;  // the size to go back to
 };
 
 // Whether a display looks reachable: X11's DISPLAY or Wayland's WAYLAND_DISPLAY is set (or

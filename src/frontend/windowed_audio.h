@@ -1,8 +1,15 @@
 #pragma once
-// Sound through SDL2_mixer: sources' clips from the content folder's sounds/, each machine's
-// engine as a loop whose loudness follows its speed, one volume for everything, and the
-// scripts' global pause. Every call is journaled as the headless twin does, so a windowed
-// run's journal reads the same as a headless one.
+// Sound through SDL2_mixer. The scripts' sources play their clips on the mixer's channels;
+// every call is journaled as the headless twin does, so a windowed run's journal reads the
+// same as a headless one. The window's own sounds (SoundScene: engines, hydraulics, cues,
+// the ambient bed) add nothing to the journal: the cues play on the mixer's channels, and the
+// loops are mixed in after the mixer's channels by a small voice mixer of our own, because a
+// loop whose pitch follows the throttle needs a playback rate, which the mixer's channels
+// lack. Loops change pitch and loudness smoothly across each audio buffer, so a throttle
+// step does not click.
+//
+// Volumes: `master` scales everything, `effects` the scripts' clips, the cues, engines and
+// hydraulics, `music` the ambient bed (each 0..1).
 //
 // No audio device (a server without sound, CI) is not a fault: one warning line, and the
 // game runs silent with the same journal.
@@ -10,11 +17,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/scene/handle.h"
+#include "frontend/sound_scene.h"
 #include "platform/services/audio.h"
 
 struct Mix_Chunk;
@@ -22,11 +30,16 @@ struct Mix_Chunk;
 namespace digsite {
 
 class Engine;
-class VehicleController;
+
+struct AudioVolumes {
+    float master = 1.0f;
+    float effects = 1.0f;
+    float music = 1.0f;
+};
 
 class WindowedAudio final : public AudioService {
 public:
-    WindowedAudio(Engine& engine, std::filesystem::path contentDir, float volume);
+    WindowedAudio(Engine& engine, std::filesystem::path contentDir, AudioVolumes volumes);
     ~WindowedAudio() override;
     WindowedAudio(const WindowedAudio&) = delete;
     WindowedAudio& operator=(const WindowedAudio&) = delete;
@@ -37,21 +50,39 @@ public:
     bool isPaused() const { return paused_; }
     bool hasDevice() const { return open_; }
 
-    // Once a frame: the engine loops of the machines running now (the renderer's scene walk
-    // finds them).
-    void updateEngines(const std::vector<const VehicleController*>& vehicles);
+    // The settings screen's volumes, applied from the next sound on (loops at once).
+    void setVolumes(AudioVolumes volumes);
+
+    // Once a frame: what the window hears now.
+    void update(const SoundFrame& frame);
 
 private:
+    struct Loop;  // a clip as mono samples at the device's rate
+    struct Voice {
+        std::shared_ptr<const Loop> loop;
+        double position = 0.0;  // in samples
+        float rate = 1.0f, gain = 0.0f;
+        float wantedRate = 1.0f, wantedGain = 0.0f;
+    };
+
     Mix_Chunk* clip(const std::string& name);
+    std::shared_ptr<const Loop> loop(const std::string& name);
+    int channelVolume(float share) const;
+    static void mixVoices(void* self, unsigned char* stream, int bytes);
 
     Engine& engine_;
     std::filesystem::path contentDir_;
     bool open_ = false;
     bool paused_ = false;
-    int volume_ = 0;  // 0..128, SDL_mixer's scale
+    AudioVolumes volumes_;
+    int deviceChannels_ = 2;
     std::map<std::string, Mix_Chunk*> clips_;
     std::set<std::string> missing_;
-    std::map<std::uint64_t, int> engineChannels_;  // vehicle handle -> looping channel
+    std::map<std::string, std::shared_ptr<const Loop>> loops_;
+
+    std::mutex voicesMutex_;  // the audio thread mixes what the frame thread sets
+    std::map<std::uint64_t, Voice> voices_;
+    bool voicesPaused_ = false;
 };
 
 }  // namespace digsite

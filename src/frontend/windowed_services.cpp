@@ -23,7 +23,8 @@ WindowedServices makeWindowedServices(Engine& engine, const ServiceSettings& set
                                       const std::filesystem::path& contentDir, float volume) {
     WindowedServices out;
     out.services = makeHeadlessServices(engine, settings);
-    auto audio = std::make_unique<WindowedAudio>(engine, contentDir, volume);
+    auto audio =
+        std::make_unique<WindowedAudio>(engine, contentDir, AudioVolumes{volume, 1.0f, 1.0f});
     out.audio = audio.get();
     out.services->audio = std::move(audio);
     out.services->url = std::make_unique<DesktopUrlOpener>(engine);

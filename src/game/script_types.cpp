@@ -11,13 +11,18 @@
 #include "core/SplashScene.h"
 #include "level/ActivateWhenHidden.h"
 #include "level/ActivateWhenInactive.h"
+#include "level/AutoType.h"
+#include "level/DeactivateOnStart.h"
+#include "level/Faderr.h"
 #include "level/InstructOnStart.h"
 #include "level/LevelCast.h"
-#include "level/AutoType.h"
-#include "level/Faderr.h"
 #include "level/LevelStartingMechanism.h"
 #include "level/MissionUI.h"
 #include "level/RunTimeInst.h"
+#include "level/TaskLine.h"
+#include "core/SettingsScreen.h"
+#include "core/MenuNotice.h"
+#include "level/MachineControls.h"
 #include "level/Timer.h"
 #include "level/level6.h"
 #include "level/levelstrt.h"
@@ -100,11 +105,17 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<level6>();
     types.add<maptarget>();
     types.add<RunTimeInst>();
+    types.add<TaskLine>();
+    types.add<SettingsScreen>();
+    types.add<PanelSwitch>();
+    types.add<MenuNotice>();
+    types.add<MachineControls>();
     types.add<Timer>();
     types.add<ActivateWhenInactive>();
     types.add<ActivateWhenHidden>();
     types.add<LevelCast>();
     types.add<InstructOnStart>();
+    types.add<DeactivateOnStart>();
     types.add<MissionUI>();
     types.add<AutoType>();
     types.add<Faderr>();

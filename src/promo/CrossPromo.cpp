@@ -5,7 +5,7 @@
 #include "platform/content/type_registry.h"
 #include "platform/services/image_decoder.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/raw_image.h"
+#include "platform/ui/picture_widget.h"
 #include "platform/ui/text.h"
 
 namespace digsite {
@@ -75,7 +75,7 @@ void CrossPromo::prepareFetch() {
                                  ": the interstitial draws on its parent's canvas");
     if (!txtTitle) txtTitle = componentOfNamed<Text>(engine(), "_t8t_title", "txtTitle");
     if (!imgPromo512)
-        imgPromo512 = componentOfNamed<RawImage>(engine(), "_promo512", "imgPromo512");
+        imgPromo512 = componentOfNamed<PictureWidget>(engine(), "_promo512", "imgPromo512");
     std::vector<Canvas*> canvases;
     for (GameObject* root : engine().roots()) collectCanvases(*root, canvases);
     for (Canvas* canvas : canvases)

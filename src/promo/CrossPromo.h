@@ -5,8 +5,9 @@
 // (showZevkoAds), opens the game's store page (goPromoGame) or closes it (closePromoGame),
 // and each close fetches the next game.
 // Level content sets: the object's CanvasGroup (its opacity) and a Canvas on its parent;
-// optionally `txtTitle` and `imgPromo512` (else the objects named "_t8t_title" and
-// "_promo512") and the three feed addresses; the buttons bind to the operations.
+// optionally `txtTitle` and `imgPromo512` (an Image or a RawImage; else the objects named
+// "_t8t_title" and "_promo512") and the three feed addresses; the buttons bind to the
+// operations.
 
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@
 namespace digsite {
 
 class Canvas;
-class RawImage;
+class PictureWidget;
 class Text;
 template <class T>
 class TypeBuilder;
@@ -41,7 +42,7 @@ private:
 
 public:
     Ref<Text> txtTitle;
-    Ref<RawImage> imgPromo512;
+    Ref<PictureWidget> imgPromo512;
 
 private:
     bool wasPaused = false;

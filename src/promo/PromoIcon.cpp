@@ -1,7 +1,7 @@
 #include "promo/PromoIcon.h"
 
 #include "platform/content/type_registry.h"
-#include "platform/ui/raw_image.h"
+#include "platform/ui/picture_widget.h"
 #include "platform/ui/text.h"
 
 namespace digsite {

@@ -4,7 +4,8 @@
 // shows itself once the thumbnail has arrived whole. A tap (goPromoGame) opens the game's
 // store page and fetches the next game.
 // Level content sets: the object's CanvasGroup (its opacity), `gameName`, `promoImage`
-// and, optionally, the three feed addresses; the button binds to goPromoGame.
+// (an Image or a RawImage) and, optionally, the three feed addresses; the button binds to
+// goPromoGame.
 
 #include <string>
 
@@ -13,7 +14,7 @@
 
 namespace digsite {
 
-class RawImage;
+class PictureWidget;
 class Text;
 template <class T>
 class TypeBuilder;
@@ -31,7 +32,7 @@ public:
     std::string crossPromoXMLUrlIOS = promo::feedUrl(promo::kFeedPathIOS);
     std::string crossPromoXMLUrlWeb = promo::feedUrl(promo::kFeedPathWeb);
     std::string crossPromoXMLUrlAndroid = promo::feedUrl(promo::kFeedPathAndroid);
-    Ref<RawImage> promoImage;
+    Ref<PictureWidget> promoImage;
 
 private:
     int countAds = 3;

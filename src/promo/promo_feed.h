@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -131,19 +132,42 @@ Routine PromoFeed<P>::fetchFeed(int ownGamesInARow) {
         P::pickGame += 1;
     else
         P::pickGame = 1;
-    for (const XmlNode& game : document.select("games/game")) {
-        if (game.int16Attribute("id") != P::pickGame) continue;
-        p.promoText = game.child("promoText").innerText();
-        p.thumbURL = game.child("thumbURL").innerText();
-        p.link = game.child("Link").innerText();
-        if (p.link.find(services.app->packageId()) != std::string::npos) {
-            log().info(P::kTexts.ownGame);
-            fetchAfterOwnGame(ownGamesInARow + 1);
-            break;
-        }
+    // Several games may carry the chosen id. The fields end up holding the last of them, so
+    // that is the game shown, and only its thumbnail is downloaded: one download per fetch,
+    // however many games a feed repeats (thousands of them once started thousands of
+    // downloads). A game that is this app, or a fault, ends the walk; what was chosen before
+    // it is still shown.
+    struct Game {
+        std::string promoText, thumbURL, link;
+    };
+    std::optional<Game> chosen;
+    const auto showChosen = [&] {
+        if (!chosen) return;
+        p.promoText = std::move(chosen->promoText);
+        p.thumbURL = std::move(chosen->thumbURL);
+        p.link = std::move(chosen->link);
+        chosen.reset();
         if (P::kTexts.logsThumbStart) log().info("starting thumb setting : " + p.thumbURL);
         p.setThumb();
+    };
+    try {
+        for (const XmlNode& game : document.select("games/game")) {
+            if (game.int16Attribute("id") != P::pickGame) continue;
+            Game read{game.child("promoText").innerText(), game.child("thumbURL").innerText(),
+                      game.child("Link").innerText()};
+            if (read.link.find(services.app->packageId()) != std::string::npos) {
+                showChosen();
+                log().info(P::kTexts.ownGame);
+                fetchAfterOwnGame(ownGamesInARow + 1);
+                break;
+            }
+            chosen = std::move(read);
+        }
+    } catch (...) {
+        showChosen();
+        throw;
     }
+    showChosen();
     p.feedRead();
 }
 

@@ -72,6 +72,9 @@ TEST(ScenarioParse, MalformedLinesNameFileLineAndReason) {
         {"expect position P 1 2 3 -1", "not a number >= 0"},
         {"expect call X many", "not a count"},
         {"restart now", "too many arguments"},
+        {"key Enter", "`Enter` is not a key name"},
+        {"key Return sideways", "not one of down|up"},
+        {"pad triangle", "`triangle` is not a gamepad button name"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.line);
@@ -188,6 +191,20 @@ expect call "ads.banner.show top smart")",
     {"WaitRoundsToFrames", "scene Yard\nwait 0.026\nexpect position Yard/Mover 3 0 0\n", 0, 1, ""},
     {"AxisIsHeld",
      "scene Yard\naxis Vertical -0.5\nframes 3\nexpect position Yard/Mover 4 0 -0.5\n", 0, 1, ""},
+    // Keys reach the axes through the window's bindings: W and Down are the two ends of
+    // "Vertical", so both held cancel; a lone press is down for one frame only.
+    {"KeysHoldAxesThroughTheBindings", R"(scene Yard
+key W down
+frames 1
+expect position Yard/Mover 2 0 1
+key Down
+expect position Yard/Mover 3 0 0
+frames 1
+expect position Yard/Mover 4 0 1
+key W up
+frames 1
+expect position Yard/Mover 5 0 0)",
+     0, 4, ""},
     {"WaitUnderTimeScaleZeroPassesRealTimeOnly", R"(scene Pause
 wait 2
 expect timescale 0

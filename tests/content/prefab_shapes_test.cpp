@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/script_types.h"
@@ -16,6 +20,7 @@
 #include "platform/content/type_registry.h"
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/game_object.h"
 
 namespace digsite {
@@ -210,6 +215,67 @@ TEST(HammerWorkerPrefab, IsAFigureWithBothAnimations) {
     EXPECT_EQ(gameTypes().findOn(*root, "VehicleController"), nullptr);
 }
 
+// Whether the segment from a to b passes through the bounds of the part's mesh (built-in
+// meshes span -0.5..0.5 in their object's space, a cylinder -1..1 along its axis).
+bool blocks(const GameObject& part, const Renderer& look, glm::vec3 a, glm::vec3 b) {
+    const glm::mat4 toPart = glm::inverse(part.localToWorld());
+    const glm::vec3 p = toPart * glm::vec4(a, 1.0f);
+    const glm::vec3 d = glm::vec3(toPart * glm::vec4(b, 1.0f)) - p;
+    const glm::vec3 half(0.5f, look.mesh == "cylinder" ? 1.0f : 0.5f, 0.5f);
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < 1e-6f) {
+            if (std::abs(p[axis]) > half[axis]) return false;
+            continue;
+        }
+        float t0 = (-half[axis] - p[axis]) / d[axis];
+        float t1 = (half[axis] - p[axis]) / d[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+void collectLooks(GameObject& object, const GameObject& skip,
+                  std::vector<std::pair<GameObject*, const Renderer*>>& out) {
+    if (&object == &skip) return;
+    if (const auto* look = object.getComponent<Renderer>()) out.emplace_back(&object, look);
+    for (int i = 0; i < object.childCount(); ++i) collectLooks(*object.child(i), skip, out);
+}
+
+// The wheel loader carries its loads in front of its cab (level 4's pipe on the bed, level 8's
+// trees and pipes on the forks there): its follow camera must look over the cab at them, not
+// into its back. The camera stands at its offset behind the machine; a load shows above the
+// deck's middle and across its width.
+TEST(WheelLoaderPrefab, ItsFollowCameraSeesWhatTheBedCarries) {
+    Engine engine;
+    const ContentBuild build =
+        SceneLoader(gameTypes(), builtinContentDir()).buildPrefab(engine, "WheelLoader");
+    ASSERT_TRUE(build.ok()) << build.errors.front();
+    GameObject* root = rootOf(build);
+    ASSERT_NE(root, nullptr);
+    GameObject* cam = root->find("Cam");
+    GameObject* bed = root->find("Arms/Bed");
+    ASSERT_TRUE(cam && bed);
+    const Component* follow = gameTypes().findOn(*cam, "FollowCamera");
+    ASSERT_NE(follow, nullptr);
+    const Json offset = gameTypes().read(*follow, "offset");
+    const glm::vec3 eye(offset[0].get<float>(), offset[1].get<float>(), offset[2].get<float>());
+
+    std::vector<std::pair<GameObject*, const Renderer*>> looks;
+    collectLooks(*root, *bed, looks);  // what the load lies on is no cover
+    ASSERT_FALSE(looks.empty());
+    const glm::vec3 deck = bed->position();
+    for (const glm::vec3 load : {deck + glm::vec3(0, 0.5f, 0), deck + glm::vec3(-1, 0.5f, 0),
+                                 deck + glm::vec3(1, 0.5f, 0)}) {
+        SCOPED_TRACE(::testing::Message() << "load at x " << load.x);
+        for (const auto& [part, look] : looks)
+            EXPECT_FALSE(blocks(*part, *look, eye, load)) << part->path() << " hides it";
+    }
+}
+
 // The arms the player works on "ExcvatorArm" whose controls compare the raw 0..360 angle:
 // limits that cross 0 load cleanly, yet leave an arm that never lowers and rises without end.
 // Each arm is held at each end of the axis long enough to reach its limit.
@@ -252,6 +318,80 @@ TEST(PrefabArms, MoveBothWaysAndStopAtTheirLimits) {
         for (int i = 0; i < full; ++i) engine.runFrame(kStep);
         EXPECT_LE(joint->localEulerAngles().x, min);
         EXPECT_GT(joint->localEulerAngles().x, min - step - 0.01f);
+    }
+}
+
+// Flat faces of a machine's parts, in world space: a rectangle (centre, two half sides) with
+// its outward normal. Boxes give six; a cylinder's two caps give the square inside each disc.
+struct Face {
+    glm::vec3 centre, normal, halfU, halfV;
+    glm::vec4 color;
+    std::string part;
+};
+
+void collectFaces(const GameObject& object, std::vector<Face>& out) {
+    if (const auto* shape = object.getComponent<Renderer>(); shape && shape->isEnabled()) {
+        const glm::mat4& m = object.localToWorld();
+        const glm::vec3 axis[3] = {glm::vec3(m[0]), glm::vec3(m[1]), glm::vec3(m[2])};
+        const glm::vec3 centre(m[3]);
+        auto add = [&](int k, float half, float inset) {
+            const glm::vec3 u = axis[(k + 1) % 3] * inset, v = axis[(k + 2) % 3] * inset;
+            for (float side : {-1.0f, 1.0f})
+                out.push_back({centre + axis[k] * (half * side), glm::normalize(axis[k]) * side,
+                               u * 0.5f, v * 0.5f, shape->color, object.path()});
+        };
+        if (shape->mesh == "box") {
+            for (int k = 0; k < 3; ++k) add(k, 0.5f, 1.0f);
+        } else if (shape->mesh == "cylinder") {
+            add(1, 1.0f, 0.7071f);  // caps at y = +-1, radius 0.5
+        }
+    }
+    for (int i = 0; i < object.childCount(); ++i) collectFaces(*object.child(i), out);
+}
+
+// Two faces in one plane, facing the same way, overlapping by more than a sliver: the depth
+// test cannot tell them apart and the colour flickers between them.
+bool fight(const Face& a, const Face& b) {
+    if (glm::dot(a.normal, b.normal) < 0.9999f) return false;
+    if (std::fabs(glm::dot(a.normal, b.centre - a.centre)) > 0.002f) return false;
+    const glm::vec3 axes[4] = {a.halfU, a.halfV, b.halfU, b.halfV};
+    for (glm::vec3 axis : axes) {
+        if (glm::length(axis) < 1e-6f) return false;
+        axis = glm::normalize(axis);
+        auto reach = [&](const Face& f) {
+            return std::fabs(glm::dot(f.halfU, axis)) + std::fabs(glm::dot(f.halfV, axis));
+        };
+        const float gap = std::fabs(glm::dot(b.centre - a.centre, axis));
+        if (gap > reach(a) + reach(b) - 0.01f) return false;  // apart, or touching edges
+    }
+    return true;
+}
+
+// Parts that share a plane facing the same way flicker as the camera moves (the dotted
+// patches once seen on the excavator's rear). Every prefab, its moving parts placed as at
+// the start of a level.
+TEST(PrefabLooks, NoTwoPartsOfDifferentColourShareAFace) {
+    for (const char* prefab :
+         {"Excavator", "Bulldozer", "MagnetCrane", "MagnetPicker", "WheelLoader", "MixerTruck",
+          "Roller", "Van", "Worker", "HammerWorker"}) {
+        SCOPED_TRACE(prefab);
+        Engine engine;
+        const ContentBuild build =
+            SceneLoader(gameTypes(), builtinContentDir()).buildPrefab(engine, prefab);
+        ASSERT_TRUE(build.ok()) << build.errors.front();
+        GameObject* root = rootOf(build);
+        ASSERT_NE(root, nullptr);
+        engine.attach(*root);
+        engine.runFrame(0.02f);
+        std::vector<Face> faces;
+        collectFaces(*root, faces);
+        ASSERT_FALSE(faces.empty());
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            for (std::size_t j = i + 1; j < faces.size(); ++j) {
+                if (faces[i].part == faces[j].part || faces[i].color == faces[j].color) continue;
+                EXPECT_FALSE(fight(faces[i], faces[j]))
+                    << faces[i].part << " and " << faces[j].part;
+            }
     }
 }
 

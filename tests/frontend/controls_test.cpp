@@ -10,6 +10,7 @@
 
 #include "frontend/controls.h"
 #include "frontend/settings.h"
+#include "platform/fifo_guard.h"
 #include "platform/input/input.h"
 
 namespace digsite {
@@ -104,13 +105,57 @@ TEST(ControlsTest, ApplyWritesEveryBoundAxisAndHeldOnesNoBindingNames) {
     EXPECT_EQ(input.axis("Fire1"), 1.0f);
 }
 
+// The runner checks key names without SDL; every name it accepts must be one SDL knows (and
+// gives back as the window's event name), or a scenario would press a key no window has.
+TEST(ControlsTest, HeadlessKeyNamesAreSdlsOwn) {
+    for (SDL_Scancode s : {SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UP,
+                           SDL_SCANCODE_F1, SDL_SCANCODE_A, SDL_SCANCODE_KP_ENTER,
+                           SDL_SCANCODE_SPACE, SDL_SCANCODE_MINUS, SDL_SCANCODE_LALT}) {
+        SCOPED_TRACE(SDL_GetScancodeName(s));
+        EXPECT_TRUE(isKeyName(SDL_GetScancodeName(s)));
+    }
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(isPadButtonName(name));
+    }
+    const Bindings b = defaultBindings();
+    for (const auto& [action, binding] : b.actions)
+        for (const std::string& key : binding.keys) {
+            SCOPED_TRACE(action + " " + key);
+            EXPECT_NE(SDL_GetScancodeFromName(key.c_str()), SDL_SCANCODE_UNKNOWN);
+            EXPECT_TRUE(isKeyName(key));
+        }
+    EXPECT_FALSE(isKeyName("Enter"));
+}
+
 TEST(ControlsTest, ActionsFollowKeysAndControllerButtons) {
-    const Controls controls(defaultBindings());
-    EXPECT_EQ(controls.actionForKey(SDL_SCANCODE_ESCAPE), "pause");
-    EXPECT_EQ(controls.actionForKey(SDL_SCANCODE_RETURN), "confirm");
-    EXPECT_EQ(controls.actionForPadButton(SDL_CONTROLLER_BUTTON_START), "pause");
-    EXPECT_EQ(controls.actionForPadButton(SDL_CONTROLLER_BUTTON_B), "back");
-    EXPECT_FALSE(controls.actionForKey(SDL_SCANCODE_W));
+    const Bindings b = defaultBindings();
+    using V = std::vector<std::string>;
+    EXPECT_EQ(actionsFor(b, InputDevice::Keyboard, "escape"), (V{"pause", "back"}));
+    EXPECT_EQ(actionsFor(b, InputDevice::Keyboard, "Return"), V{"confirm"});
+    EXPECT_EQ(actionsFor(b, InputDevice::Pad, "start"), V{"pause"});
+    EXPECT_EQ(actionsFor(b, InputDevice::Pad, "b"), V{"back"});
+    EXPECT_EQ(actionsFor(b, InputDevice::Keyboard, "W"), V{});
+    EXPECT_EQ(axesFor(b, InputDevice::Keyboard, "w"), V{"Vertical"});
+}
+
+// Remapping warns about a key that now does two things at once; the defaults have none
+// (the arrows drive and move the menu focus, Escape pauses and goes back: meant).
+TEST(ControlsTest, ConflictsAreKeysDoingTwoThingsAtOnce) {
+    EXPECT_TRUE(findConflicts(defaultBindings()).empty());
+    Bindings b = defaultBindings();
+    b.axes["ExcvatorArm"].negativeKeys = {"W"};
+    b.actions["legend"].keys = {"Q"};
+    b.actions["confirm"].keys = {"Up"};
+    const auto conflicts = findConflicts(b);
+    ASSERT_EQ(conflicts.size(), 3u);
+    std::vector<std::string> seen;
+    for (const auto& c : conflicts) seen.push_back(c.name + ":" + c.first + "+" + c.second);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"Q:ExcvatorBody+legend", "Up:confirm+up",
+                                              "W:ExcvatorArm+Vertical"}));
 }
 
 TEST(SettingsTest, TheWrittenFileReadsBackAsWritten) {
@@ -164,6 +209,7 @@ TEST(SettingsTest, FaultsNameTheirPlace) {
         {"{ \"frameCap\": 10 }", "/frameCap"},
         {"{ \"frameCap\": 60.5 }", "/frameCap"},
         {"{ \"frameCap\": 100000 }", "/frameCap"},
+        {"{ \"volume\": 1e999 }", "/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -190,6 +236,65 @@ TEST(SettingsTest, ADamagedFileGivesTheDefaultsAndOneWarningAMissingOneNone) {
     EXPECT_EQ(load.settings.width, 1280) << "nothing of a damaged file is taken";
     ASSERT_TRUE(saveSettings(file, load.settings));
     EXPECT_FALSE(loadSettings(file).warning);
+    std::filesystem::remove_all(dir);
+}
+
+// Numbers are checked as written, never narrowed first (4294967616 wraps to 320 as a 32-bit
+// int): one out of range is refused alone, named, and the rest of the file is kept.
+TEST(SettingsTest, NumbersOutOfRangeAreRefusedFieldByField) {
+    struct Case {
+        const char* text;
+        const char* pointer;  // of the refused field
+    };
+    const Case cases[] = {
+        {R"({"resolution":[4294967616,4294967536],"vsync":false})", "/resolution"},
+        {R"({"resolution":[-1,720],"vsync":false})", "/resolution"},
+        {R"({"volume":1.5,"vsync":false})", "/volume"},
+        {R"({"volume":-18446744073709551615,"vsync":false})", "/volume"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> refused;
+        const Settings s = parseSettings(c.text, refused);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].rfind(std::string(c.pointer) + ": expected", 0), 0u) << refused[0];
+        EXPECT_FALSE(s.vsync) << "the rest of the file is kept";
+        EXPECT_EQ(s.width, 1280);
+        EXPECT_FLOAT_EQ(s.volume, defaultSettings().volume);
+    }
+    // A version is the format's: one that only narrows to 1 is another format, refused whole.
+    std::vector<std::string> refused;
+    EXPECT_THROW(parseSettings(R"({"version":4294967297})", refused), std::runtime_error);
+}
+
+// What is not a regular file at the settings path is refused with one warning: a FIFO is
+// never opened for reading (that waits for a writer), a directory "cannot be read".
+TEST(SettingsTest, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("digsite-settings-odd-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto fifo = dir / "fifo" / "settings.json";
+    const auto folder = dir / "folder" / "settings.json";
+    std::filesystem::create_directories(fifo.parent_path());
+    std::filesystem::create_directories(folder);
+    testing::makeFifo(fifo);
+    for (const auto& path : {fifo, folder}) {
+        SCOPED_TRACE(path.string());
+        testing::expectNoBlockOn({fifo}, [&] {
+            const SettingsLoad load = loadSettings(path);
+            ASSERT_TRUE(load.warning);
+            EXPECT_NE(load.warning->find(path.string() + ": cannot be read"), std::string::npos)
+                << *load.warning;
+            EXPECT_EQ(load.settings.width, 1280);
+        });
+    }
+    const auto file = dir / "settings.json";
+    std::ofstream(file) << R"({"resolution":[100,100],"fullscreen":true})";
+    const SettingsLoad load = loadSettings(file);
+    ASSERT_TRUE(load.warning);
+    EXPECT_NE(load.warning->find("/resolution: expected"), std::string::npos) << *load.warning;
+    EXPECT_TRUE(load.settings.fullscreen);
     std::filesystem::remove_all(dir);
 }
 

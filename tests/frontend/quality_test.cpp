@@ -53,5 +53,21 @@ TEST(QualityTest, EachTierCostsNoMoreThanTheOneAbove) {
     }
 }
 
+TEST(QualityTest, TheSettingsRowsOnlyLowerATier) {
+    const QualityTier high = tierOf(Quality::High), low = tierOf(Quality::Low);
+    const QualityTier same = limitTier(high, "high", 1.0f);
+    EXPECT_EQ(same.shadowSize, high.shadowSize);
+    EXPECT_EQ(same.renderScale, high.renderScale);
+    EXPECT_TRUE(same.shadows);
+    EXPECT_FALSE(limitTier(high, "off", 1.0f).shadows);
+    const QualityTier lowShadows = limitTier(high, "low", 1.0f);
+    EXPECT_EQ(lowShadows.shadowSize, 1024);
+    EXPECT_EQ(lowShadows.shadowKernel, 0);
+    EXPECT_EQ(limitTier(high, "high", 0.75f).renderScale, 0.75f);
+    // A smaller tier is not raised by a larger setting.
+    EXPECT_EQ(limitTier(low, "high", 1.0f).renderScale, low.renderScale);
+    EXPECT_EQ(limitTier(low, "low", 1.0f).shadowSize, low.shadowSize);
+}
+
 }  // namespace
 }  // namespace digsite

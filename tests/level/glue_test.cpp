@@ -1,10 +1,12 @@
 // The level glue: ActivateWhenInactive lights a chain's next step once another object is off,
 // ActivateWhenHidden once a marker's renderer is;
 // LevelCast brings a level's shared machines in when the level root comes on; InstructOnStart
-// announces a hand-over when the object it sits on starts.
+// announces a hand-over and DeactivateOnStart puts out finished markers when the object they
+// sit on starts.
 
 #include "level/ActivateWhenHidden.h"
 #include "level/ActivateWhenInactive.h"
+#include "level/DeactivateOnStart.h"
 #include "level/InstructOnStart.h"
 #include "level/LevelCast.h"
 #include "level/RunTimeInst.h"
@@ -212,6 +214,47 @@ TEST_F(HiddenScene, AWatchedObjectWithoutARendererIsOneErrorNamingIt) {
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("Renderer"), std::string::npos) << errors()[0];
     EXPECT_FALSE(target.isActive());
+}
+
+// The bay, off until the last pipe is laid, puts out the pad in front of the stack.
+class RetireScene : public LevelScene {
+protected:
+    RetireScene()
+        : bay(object("Bay", false)), pad(witnessed("Pad", true)), sign(witnessed("Sign", true)) {
+        retire = &addScript<DeactivateOnStart>(bay);
+        retire->targets = {&pad, &sign};
+    }
+    GameObject& bay;
+    GameObject& pad;
+    GameObject& sign;
+    DeactivateOnStart* retire = nullptr;
+};
+
+TEST_F(RetireScene, TargetsGoOffWhenItsObjectStartsAndOnlyOnce) {
+    start();
+    frames(30);
+    EXPECT_TRUE(pad.isActive());
+    bay.setActive(true);
+    frames(1);
+    EXPECT_FALSE(pad.isActive());
+    EXPECT_FALSE(sign.isActive());
+    // Lit again later by the level, it stays lit: the glue has done its one step.
+    pad.setActive(true);
+    bay.setActive(false);
+    bay.setActive(true);
+    frames(2);
+    EXPECT_TRUE(pad.isActive());
+}
+
+TEST_F(RetireScene, AGoneTargetIsOneErrorAndTheTargetsBeforeItStayOff) {
+    retire->targets = {&pad, nullptr, &sign};
+    start();
+    bay.setActive(true);
+    frames(3);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("DeactivateOnStart"), std::string::npos) << errors()[0];
+    EXPECT_FALSE(pad.isActive());
+    EXPECT_TRUE(sign.isActive());
 }
 
 }  // namespace

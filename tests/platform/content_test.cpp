@@ -118,6 +118,7 @@ protected:
         p.addComponent(types.find("Animator")->create());
         p.addComponent(types.find("Button")->create());
         p.addComponent(types.find("Rigidbody")->create());
+        p.addComponent(types.find("BoxCollider")->create());
     }
     void write(const std::string& type, const std::string& name, const Json& value) {
         LiveReferences references(engine);
@@ -200,7 +201,23 @@ TEST_F(Values, WrongValuesNameWhatWasExpected) {
         {"steps", {1, "x"}, "/1: expected an integer, got \"x\""},
         {"route", {"A", "Gone"}, "/1: no object at path \"Gone\""},
         {"spead", 1, "/: Probe has no field \"spead\""},
-        {"mass", 0, "/: expected a positive number (kilograms), got 0", "Rigidbody"},
+        {"mass", 0, "/: expected a number from 0.001 to 1000000 (kilograms), got 0", "Rigidbody"},
+        {"mass", 1e-45, "/: expected a number from 0.001 to 1000000 (kilograms), got 1e-45",
+         "Rigidbody"},
+        {"mass", 3e38, "/: expected a number from 0.001 to 1000000 (kilograms), got 3e+38",
+         "Rigidbody"},
+        {"size",
+         {-1, -1, -1},
+         "/0: expected a positive number up to 20000 (metres), got -1",
+         "BoxCollider"},
+        {"size",
+         {1, 0, 1},
+         "/1: expected a positive number up to 20000 (metres), got 0",
+         "BoxCollider"},
+        {"center",
+         {0, 0, 3.4e38},
+         "/2: expected a number from -10000 to 10000 (metres), got 3.4e+38",
+         "BoxCollider"},
         {"constraints",
          {"FreezeSideways"},
          "/0: expected a freeze name such as \"FreezePositionX\", got \"FreezeSideways\"",
@@ -337,6 +354,12 @@ TEST_F(SceneErrors, EachFaultIsOneLineWithFileAndPointer) {
          {},
          R"({ "objects": [ { "name": "A", "position": [0, 1] } ] })",
          {{"scenes/T.json", "/objects/0/position: expected [x, y, z], got a list"}}},
+        {"position beyond the world",
+         {},
+         R"({ "objects": [ { "name": "A", "position": [0, 3.4e38, 0], "scale": [0, 0, 0] } ] })",
+         {{"scenes/T.json",
+           "/objects/0/position/1: expected a number from -10000 to 10000 (metres), got "
+           "3.4e+38"}}},
         {"unknown type",
          {},
          R"({ "objects": [ { "name": "A", "components": [ { "type": "Rendrer" } ] } ] })",

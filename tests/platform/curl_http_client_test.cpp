@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/headless_http_client.h"
+
 #include <chrono>
 #include <thread>
 
@@ -100,6 +102,41 @@ TEST_F(CurlHttpClientTest, HeadlessDownloadsFinishInsideGetWithAClearErrorForEac
     EXPECT_EQ(http.inFlight(), 0);
 }
 
+// Headless runs: "file://" from local files, everything else through the real client with
+// its rules, each download over when get() returns, whatever delivery the settings name.
+TEST_F(CurlHttpClientTest, HeadlessRunsReadFilesAndSendEveryOtherAddressThroughTheRealClient) {
+    server.route("/ok", Route{Kind::Answer, 200, "hello"});
+    settings.delivery = HttpSettings::Delivery::Windowed;
+    HeadlessHttpClient http(engine, clock, settings);
+    const std::string thumb = "file://" DIGSITE_IMAGE_FIXTURES "/thumb.png";
+    struct Case {
+        std::string url;
+        bool ok;
+        std::string error;  // the start of it
+        float progress;
+    };
+    const Case cases[] = {
+        {thumb, true, "", 1.0f},
+        {"file://" DIGSITE_IMAGE_FIXTURES "/none.png", false, "no readable file", 0.0f},
+        {"file://" DIGSITE_IMAGE_FIXTURES, false, "no readable file", 0.0f},  // a folder
+        {server.url("/ok"), true, "", 1.0f},
+        {server.url("/missing"), false, "HTTP status 404", 1.0f},
+        {"gopher://127.0.0.1/", false, "unsupported address scheme", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        engine.journal().clear();
+        auto download = http.get(c.url);
+        EXPECT_EQ(engine.journal().calls(), std::vector<std::string>{"http.get " + c.url});
+        ASSERT_TRUE(download->isDone());
+        EXPECT_EQ(download->result().ok, c.ok) << download->result().error;
+        EXPECT_TRUE(download->result().error.starts_with(c.error)) << download->result().error;
+        EXPECT_FLOAT_EQ(download->progress(), c.progress);
+    }
+    EXPECT_EQ(http.get(thumb)->result().body.substr(1, 3), "PNG");
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/ok", "/missing"}));
+}
+
 // Records where and when its routine resumed after a download.
 class Fetcher final : public Behaviour {
     DIGSITE_COMPONENT(Fetcher)
@@ -159,6 +196,32 @@ TEST_F(CurlHttpClientTest, AClientDestroyedWithTransfersInFlightFinishesNothing)
     engine.runFrame(1.0f / 60);
     EXPECT_FALSE(download->isDone());
     EXPECT_TRUE(engine.log().lines().empty());
+}
+
+// However many downloads a feed asks for, only maxTransfers run (connect) at once, and a
+// request beyond maxRequests not yet delivered fails at once with a clear error.
+TEST_F(CurlHttpClientTest, TransfersAndRequestsAreBounded) {
+    settings.delivery = HttpSettings::Delivery::Windowed;
+    settings.totalTimeoutMs = 30'000;
+    settings.maxTransfers = 2;
+    settings.maxRequests = 5;
+    server.route("/silent", Route{Kind::Silent, 0, ""});
+    CurlHttpClient http(engine, clock, settings);
+    std::vector<std::shared_ptr<Download>> downloads;
+    for (int i = 0; i < 5; ++i) downloads.push_back(http.get(server.url("/silent")));
+    const std::shared_ptr<Download> over = http.get(server.url("/silent"));
+    ASSERT_TRUE(over->isDone());
+    EXPECT_EQ(over->result().error,
+              "too many downloads at once (5 not yet finished) for " + server.url("/silent"));
+    EXPECT_EQ(http.inFlight(), 5);
+    for (int i = 0; i < 2000 && server.requests().size() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Time for any further transfer to connect, were it started.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    engine.runFrame(1.0f / 60);
+    EXPECT_EQ(server.requests().size(), 2u);
+    for (const auto& d : downloads) EXPECT_FALSE(d->isDone());
+    EXPECT_EQ(engine.journal().count("http.get " + server.url("/silent")), 6);
 }
 
 }  // namespace

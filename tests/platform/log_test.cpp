@@ -2,6 +2,7 @@
 
 #include "platform/log/format.h"
 #include "platform/log/log.h"
+#include "platform/services/call_journal.h"
 
 namespace digsite {
 namespace {
@@ -29,6 +30,34 @@ TEST(Log, KeepsLinesAndCountsThem) {
     EXPECT_EQ(log.lines()[3], "ERROR boom");
     log.clear();
     EXPECT_FALSE(log.contains("dig1 1"));
+}
+
+// A bounded log and journal (a window's) keep the most recent lines, never fewer than the
+// limit, never more than twice it, and count every line; unbounded (headless) they keep all.
+TEST(Log, ABoundedLogAndJournalKeepTheRecentLinesAndCountAll) {
+    for (std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{100}}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        Log log;
+        CallJournal journal;
+        log.setLimit(limit);
+        journal.setLimit(limit);
+        for (int i = 1; i <= 1000; ++i) {
+            log.info("line " + std::to_string(i));
+            journal.record("call " + std::to_string(i));
+            const std::size_t kept = log.lines().size();
+            ASSERT_EQ(journal.calls().size(), kept);
+            if (limit > 0) {
+                ASSERT_GE(kept, std::min<std::size_t>(limit, i));
+                ASSERT_LE(kept, 2 * limit);
+            } else {
+                ASSERT_EQ(kept, static_cast<std::size_t>(i));
+            }
+            ASSERT_EQ(log.lines().back(), "line " + std::to_string(i));
+            ASSERT_EQ(journal.calls().front(), "call " + std::to_string(i - kept + 1));
+        }
+        EXPECT_EQ(log.written(), 1000u);
+        EXPECT_EQ(journal.recorded(), 1000u);
+    }
 }
 
 }  // namespace

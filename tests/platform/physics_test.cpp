@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "platform/engine.h"
 #include "platform/physics/bullet_world.h"
@@ -313,9 +317,60 @@ TEST_F(Physics, NonPositiveMassIsRefusedWithAWarning) {
     crate.addComponent<BoxCollider>();
     engine.attach(crate);
     EXPECT_TRUE(engine.log().contains(
-        "WARNING Rigidbody on Crate: mass 0 is not a positive number; using 0.001"));
+        "WARNING Rigidbody on Crate: mass 0 is outside 0.001 to 1000000 kg; using 0.001"));
     step(100);
     EXPECT_NEAR(crate.position().y, 0.5f, 0.02f) << "still a body that falls";
+}
+
+// A body whose state stops being finite (here a script's NaN velocity or move) leaves the
+// world at its last pose with one ERROR naming it; the crate it rests on, and the world,
+// go on with numbers.
+TEST_F(Physics, ABodyThatStopsBeingFiniteIsFrozenAndSpreadsNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&, Rigidbody&)> spoil;
+    };
+    const Case cases[] = {
+        {"NaN velocity",
+         [&](GameObject&, Rigidbody& rb) {
+             rb.setVelocity({nan, 0, 0});
+         }},
+        {"infinite spin",
+         [&](GameObject&, Rigidbody& rb) {
+             rb.setAngularVelocity({0, inf, 0});
+         }},
+        {"NaN move",
+         [&](GameObject& o, Rigidbody&) {
+             o.setPosition({0, nan, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine fresh;
+        fresh.setPhysics(std::make_unique<BulletWorld>(fresh));
+        GameObject& below = fresh.createObject("Below");
+        below.setPosition({0, 0.5f, 0});
+        below.addComponent<Rigidbody>();
+        below.addComponent<BoxCollider>();
+        GameObject& above = fresh.createObject("Above");
+        above.setPosition({0, 1.5f, 0});
+        Rigidbody& rb = above.addComponent<Rigidbody>();
+        above.addComponent<BoxCollider>();
+        for (int i = 0; i < 30; ++i) fresh.runFrame(kStep);
+        const glm::vec3 rested = above.position();
+
+        c.spoil(above, rb);
+        for (int i = 0; i < 30; ++i) fresh.runFrame(kStep);
+        EXPECT_EQ(fresh.log().count("ERROR physics: the body of Above is no longer finite before "
+                                    "the step; frozen where it last was"),
+                  1);
+        EXPECT_EQ(fresh.log().lines().size(), 1u);
+        EXPECT_NEAR(glm::distance(above.position(), rested), 0.0f, 1e-3f);
+        EXPECT_NEAR(below.position().y, 0.5f, 0.02f);
+        EXPECT_TRUE(std::isfinite(rb.velocity().x));
+    }
 }
 
 // A heavy machine: a 2 x 1 x 4 box of 8 t on the ground, kept upright.

@@ -353,36 +353,36 @@ TEST_F(ServicesTest, NotificationsForADestroyedScriptAreDropped) {
 
 TEST_F(ServicesTest, FadesRunOneAfterAnotherInGameTime) {
     ScreenFader& fader = *services().fader;
-    fader.fadeOut(0.5f, asker->note("out"));
-    fader.fadeIn(0.25f, asker->note("in"));
+    fader.fadeIn(0.5f, asker->note("in"));
+    fader.fadeOut(0.25f, asker->note("out"));
     EXPECT_TRUE(fader.isFading());
     EXPECT_FLOAT_EQ(fader.opacity(), 0.0f);
 
-    runFrames(engine, 15);  // t = 0.25: halfway to black
+    runFrames(engine, 15);  // t = 0.25: the cover is halfway in
     EXPECT_NEAR(fader.opacity(), 0.5f, 1e-3f);
-    runFrames(engine, 15);  // t = 0.5: the fade out ends, the fade in starts from black
-    EXPECT_EQ(asker->trace, (Trace{"out@30"}));
+    runFrames(engine, 15);  // t = 0.5: the fade in ends, the fade out starts from black
+    EXPECT_EQ(asker->trace, (Trace{"in@30"}));
     EXPECT_NEAR(fader.opacity(), 1.0f, 1e-3f);
 
     engine.setTimeScale(0);  // held with game time
     runFrames(engine, 60);
-    EXPECT_EQ(asker->trace, (Trace{"out@30"}));
+    EXPECT_EQ(asker->trace, (Trace{"in@30"}));
     engine.setTimeScale(1);
 
     runFrames(engine, 9);  // 0.15 s into 0.25 s
     EXPECT_NEAR(fader.opacity(), 0.4f, 1e-3f);
     runFrames(engine, 6);
-    EXPECT_EQ(asker->trace, (Trace{"out@30", "in@105"}));
+    EXPECT_EQ(asker->trace, (Trace{"in@30", "out@105"}));
     EXPECT_FALSE(fader.isFading());
     EXPECT_FLOAT_EQ(fader.opacity(), 0.0f);
 }
 
 TEST_F(ServicesTest, ALongFrameEndsEveryFadeItCoversInOrder) {
     ScreenFader& fader = *services().fader;
-    fader.fadeOut(0.1f, asker->note("a"));
-    fader.fadeIn(0.1f, asker->note("b"));
-    fader.fadeOut(0.0f, asker->note("c"));
-    fader.fadeIn(1.0f, asker->note("d"));
+    fader.fadeIn(0.1f, asker->note("a"));
+    fader.fadeOut(0.1f, asker->note("b"));
+    fader.fadeIn(0.0f, asker->note("c"));
+    fader.fadeOut(1.0f, asker->note("d"));
     runFrames(engine, 1, 0.5f);
     EXPECT_EQ(asker->trace, (Trace{"a@1", "b@1", "c@1"}));
     EXPECT_NEAR(fader.opacity(), 1.0f - 0.3f, 1e-4f);  // d started at 0.2, exactly

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/fifo_guard.h"
+#include "platform/scoped_env.h"
+
 namespace digsite {
 namespace {
 
@@ -530,6 +533,53 @@ TEST_F(DamagedStoreTest, MissingFileUsesTheBackup) {
     EXPECT_EQ(readBytes(withSuffix(backup, ".damaged-1")), "DSKV");
 }
 
+// Whatever is not a regular file at either place (a FIFO: opening one for reading waits for
+// a writer; a directory) is refused with the one warning, never opened, and set aside like
+// damage; saving then works.
+TEST_F(DamagedStoreTest, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
+    const fs::path backup = withSuffix(path_, ".bak");
+    struct Case {
+        const char* name;
+        bool fifo;          // else a directory
+        bool atBackup;      // else at the file
+        bool intactBackup;  // beside it
+    };
+    const Case cases[] = {
+        {"FIFO at the file, intact backup", true, false, true},
+        {"FIFO at the backup, no file", true, true, false},
+        {"directory at the file, no backup", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (c.intactBackup) {
+            writeTwoGenerations(path_);
+            fs::remove(path_);
+        }
+        const fs::path odd = c.atBackup ? backup : path_;
+        if (c.fifo)
+            testing::makeFifo(odd);
+        else
+            fs::create_directory(odd);
+
+        Log log;
+        testing::expectNoBlockOn({odd}, [&] {
+            FileKeyValueStore store(path_, log);
+            if (c.intactBackup)
+                expectHolds(store, kOlder, {"newer"});
+            else
+                expectHolds(store, {}, {"older", "shared"});
+            store.setInt("saved", 1);
+            EXPECT_TRUE(store.flush());
+        });
+        expectOneWarningNaming(log, {odd});
+        EXPECT_NE(log.lines().at(0).find("not a regular file"), std::string::npos)
+            << log.lines()[0];
+        EXPECT_TRUE(fs::exists(withSuffix(odd, ".damaged-1")));
+    }
+}
+
 // After falling back, saving works normally, and a second damage does not overwrite the first
 // damaged file kept aside.
 TEST_F(DamagedStoreTest, RecoveryThenSecondDamageKeepsBothDamagedFiles) {
@@ -663,31 +713,6 @@ TEST_F(CrashStoreTest, KillDuringFlushesLeavesOneCompleteGeneration) {
 }
 
 // ---- where the file lives ----
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(StoreDefaultPathTest, FollowsXdgDataHomeWithHomeFallback) {
     struct Case {

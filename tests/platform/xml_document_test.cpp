@@ -46,6 +46,24 @@ TEST(XmlDocument, InnerTextJoinsEveryTextBelowAsWrittenLeavingOutLayout) {
     EXPECT_EQ(game.child("promoText").innerText(), " Dig deep & <fast>");
 }
 
+// Text before, inside and after nested elements, empty ones included, comes out in order; and a
+// feed that nests as deep as its size cap allows is read like any other (it used to exhaust
+// the stack, one frame per level).
+TEST(XmlDocument, InnerTextOfNestedElementsAtAnyDepth) {
+    const XmlDocument doc =
+        XmlDocument::parse("<a>1<b>2<c>3</c><e/>4</b>5<d/>6<f><g>7</g></f></a>", "feed.xml");
+    EXPECT_EQ(doc.select("a").front().innerText(), "1234567");
+
+    constexpr int kDepth = 200'000;
+    std::string deep = "<games><game><promoText>";
+    for (int i = 0; i < kDepth; ++i) deep += "<b>";
+    deep += "deep";
+    for (int i = 0; i < kDepth; ++i) deep += "</b>";
+    deep += "after</promoText></game></games>";
+    const XmlDocument feed = XmlDocument::parse(deep, "deep.xml");
+    EXPECT_EQ(feed.select("games/game").front().child("promoText").innerText(), "deepafter");
+}
+
 TEST(XmlDocument, IdsParseAsSixteenBitIntegersOrFailWithWhereAndWhy) {
     struct Case {
         const char* attribute;

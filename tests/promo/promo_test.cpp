@@ -14,6 +14,7 @@
 #include "platform/services/image_decoder.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
 #include "promo/CrossPromo.h"
@@ -76,19 +77,25 @@ protected:
         hidden.addComponent<Canvas>().sortingOrder = 50;
         hidden.setActive(false);  // not listed: inactive objects are not in the scene's list
 
-        auto corner = [&](const char* name) -> GameObject& {
+        // Either picture widget takes a thumbnail: the banner shows it through an Image, the
+        // icon through a RawImage.
+        auto corner = [&](const char* name, bool image) -> GameObject& {
             GameObject& o = e.createObject(name, &root);
             o.addComponent<CanvasGroup>();
             e.createObject("Label", &o).addComponent<Text>();
-            e.createObject("Picture", &o).addComponent<RawImage>();
+            GameObject& picture = e.createObject("Picture", &o);
+            if (image)
+                picture.addComponent<Image>();
+            else
+                picture.addComponent<RawImage>();
             return o;
         };
-        GameObject& b = corner("Banner");
+        GameObject& b = corner("Banner", true);
         auto& banner = b.addComponent<PromoBanner>();
         banner.bannerText = b.child(0)->getComponent<Text>();
-        banner.promoImage = b.child(1)->getComponent<RawImage>();
+        banner.promoImage = b.child(1)->getComponent<Image>();
         aim(banner);
-        GameObject& i = corner("Icon");
+        GameObject& i = corner("Icon", false);
         auto& icon = i.addComponent<PromoIcon>();
         icon.gameName = i.child(0)->getComponent<Text>();
         icon.promoImage = i.child(1)->getComponent<RawImage>();
@@ -112,7 +119,7 @@ protected:
     PromoBanner& banner() { return component<PromoBanner>("Promo/Banner"); }
     PromoIcon& icon() { return component<PromoIcon>("Promo/Icon"); }
     Canvas& promoCanvas() { return component<Canvas>("Promo/PromoCanvas"); }
-    RawImage& picture(const char* path) { return component<RawImage>(path); }
+    PictureWidget& picture(const char* path) { return component<PictureWidget>(path); }
     float alpha(const Component& c) { return c.gameObject().getComponent<CanvasGroup>()->alpha; }
     Json field(const Component& c, const char* name) { return gameTypes().read(c, name); }
     // The game each promotion shows: the interstitial's title, the banner's and icon's labels.
@@ -150,10 +157,12 @@ TEST_F(Promotions, EachClassRotatesOneGamePerSceneStartAndWrapsAround) {
     EXPECT_EQ(field(banner(), "countAds"), 3);
     EXPECT_EQ(field(cross(), "network"), true);
     EXPECT_EQ(errors(), std::vector<std::string>{});
-    const auto& thumbnail = picture("Promo/Icon/Picture").picture;
-    ASSERT_TRUE(thumbnail);
-    EXPECT_EQ(thumbnail->width, 4);
-    EXPECT_EQ(thumbnail->height, 3);
+    for (const char* path : {"Promo/Banner/Picture", "Promo/Icon/Picture"}) {
+        const auto& thumbnail = picture(path).picture;
+        ASSERT_TRUE(thumbnail) << path;
+        EXPECT_EQ(thumbnail->width, 4);
+        EXPECT_EQ(thumbnail->height, 3);
+    }
     EXPECT_FALSE(picture("Promo/PromoCanvas/Interstitial/_promo512").picture);
     EXPECT_EQ(logged("starting thumb setting : " + server.url("/thumb1.png")), 4)
         << "banner and icon, at two scene starts";
@@ -215,12 +224,14 @@ TEST_F(Promotions, AFeedOfOnlyThisAppStopsAfterOnePassOverTheRotation) {
     EXPECT_EQ(requests("/feed.xml"), 18);
 }
 
-TEST_F(Promotions, GamesWithTheSameIdEachStartTheirOwnThumbnail) {
+// The last of them is shown, and only its thumbnail downloaded: a feed that repeats a game
+// thousands of times must not start thousands of downloads.
+TEST_F(Promotions, GamesWithTheSameIdShowTheLastWithOneDownload) {
     feed("duplicates.xml");
     startScene();
-    EXPECT_EQ(requests("/dupA.png"), 3);
+    EXPECT_EQ(requests("/dupA.png"), 0);
     EXPECT_EQ(requests("/dupB.png"), 3);
-    EXPECT_EQ(logged("starting thumb setting : " + server.url("/dupA.png")), 2);
+    EXPECT_EQ(logged("starting thumb setting : " + server.url("/dupA.png")), 0);
     EXPECT_EQ(logged("starting thumb setting : " + server.url("/dupB.png")), 2);
     // The fields hold what came last.
     EXPECT_EQ(shown(),

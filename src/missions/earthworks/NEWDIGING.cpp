@@ -249,17 +249,16 @@ Routine NEWDIGING::Tovrin() {
     GameManager::Instance()->LevelComplete();
 }
 
-// The fader's fadeOut covers the screen and fadeIn uncovers it; the hand-over covers the
-// swap of machine, camera and panel.
+// The hand-over fades the cover in over the swap of machine, camera and panel, and out again.
 Routine NEWDIGING::nextpoints() {
     co_await seconds(2);
-    engine().services().fader->fadeOut(1.0f);
+    engine().services().fader->fadeIn(1.0f);
     excavatorctrl->setActive(false);
     excavatorold->setActive(false);
     exacavatorcam->setActive(false);
     co_await seconds(1);
     loader->setActive(true);
-    engine().services().fader->fadeIn(1.0f);
+    engine().services().fader->fadeOut(1.0f);
     Excavator->setActive(false);
 }
 
@@ -269,7 +268,7 @@ Routine NEWDIGING::nextpoints2() {
     excavatorold2->setActive(false);
     loader2->setActive(true);
     co_await seconds(0.5);
-    engine().services().fader->fadeIn(1.0f);
+    engine().services().fader->fadeOut(1.0f);
     Excavator->setActive(false);
 }
 

@@ -8,17 +8,24 @@
 
 #include "platform/content/type_registry.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/physics/walker_controller.h"
 #include "platform/render/camera.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/highlight.h"
+#include "platform/render/hoist.h"
+#include "platform/render/hydraulic_joint.h"
+#include "platform/render/hydraulic_ram.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/renderer.h"
+#include "platform/render/speed_spin.h"
+#include "platform/render/track_belt.h"
 #include "platform/services/animator.h"
 #include "platform/services/audio_source.h"
 #include "platform/services/minimap.h"
+#include "platform/services/sound_cue.h"
 #include "platform/services/waypoint_follower.h"
 #include "platform/ui/axis_button.h"
 #include "platform/ui/button.h"
@@ -27,6 +34,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/menu_focus.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
 
@@ -34,20 +42,44 @@ namespace digsite {
 
 namespace {
 
+// A 3-vector each of whose components lies in [low, high] (strictly above low when `open`).
+struct BoundedVec3Codec {
+    using Value = glm::vec3;
+    const char* each;  // what every component must be
+    float low;
+    float high;
+    bool open = false;
+    std::string kind() const { return std::string("[x, y, z], each ") + each; }
+    Json read(const glm::vec3& value) const { return Vec3Codec{}.read(value); }
+    glm::vec3 decode(const Json& json, const WriteContext& context) const {
+        const glm::vec3 v = Vec3Codec{}.decode(json, context);
+        for (int i = 0; i < 3; ++i)
+            if (v[i] > high || v[i] < low || (open && v[i] == low))
+                context.at(static_cast<std::size_t>(i)).fail(each, json[i]);
+        return v;
+    }
+};
+
+// Sizes must be positive (a box of no or negative size has no inertia, which turns the body's
+// motion into NaN), centres within the world.
 void describeBoxCollider(TypeBuilder<BoxCollider>& type) {
-    type.field("center", &BoxCollider::center, &BoxCollider::setCenter)
-        .field("size", &BoxCollider::size, &BoxCollider::setSize)
+    type.field("center", &BoxCollider::center, &BoxCollider::setCenter,
+               BoundedVec3Codec{"a number from -10000 to 10000 (metres)", -kWorldExtentMeters,
+                                kWorldExtentMeters})
+        .field("size", &BoxCollider::size, &BoxCollider::setSize,
+               BoundedVec3Codec{"a positive number up to 20000 (metres)", 0.0f,
+                                2 * kWorldExtentMeters, true})
         .field("isTrigger", &BoxCollider::isTrigger, &BoxCollider::setTrigger);
 }
 
-// Rigidbody.mass: the body refuses a mass that is not positive, so content may not give one.
+// Rigidbody.mass: within what the physics holds (see kSmallestMassKg).
 struct MassCodec {
     using Value = float;
-    std::string kind() const { return "a positive number (kilograms)"; }
+    std::string kind() const { return "a number from 0.001 to 1000000 (kilograms)"; }
     Json read(float value) const { return FloatCodec{}.read(value); }
     float decode(const Json& json, const WriteContext& context) const {
         const float mass = FloatCodec{}.decode(json, context);
-        if (!(mass > 0.0f)) context.fail(kind(), json);
+        if (!(mass >= kSmallestMassKg && mass <= kLargestMassKg)) context.fail(kind(), json);
         return mass;
     }
 };
@@ -170,9 +202,17 @@ void registerBuiltinTypes(TypeRegistry& types) {
     types.add<Layout>();
     types.add<AxisButton>();
     types.add<ButtonShortcut>();
+    types.add<FocusPanel>();
+    types.add<LockedNotice>();
     types.add<FollowCamera>();
     types.add<ParticleEmitter>();
     types.add<Highlight>();
+    types.add<SpeedSpin>();
+    types.add<TrackBelt>();
+    types.add<HydraulicRam>();
+    types.add<Hoist>();
+    types.add<HydraulicJoint>();
+    types.add<SoundCue>();
     types.add<BoxCollider>(describeBoxCollider);
     types.add<Rigidbody>(describeRigidbody);
     types.add<VehicleController>(describeVehicleController);

@@ -1,6 +1,7 @@
 #include "platform/content/scene_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -8,15 +9,29 @@
 
 #include "platform/content/json_reader.h"
 #include "platform/engine.h"
+#include "platform/physics/physics_system.h"
 
 #ifndef DIGSITE_CONTENT_DIR
 #define DIGSITE_CONTENT_DIR "content"
+#endif
+#ifndef DIGSITE_INSTALL_CONTENT_FROM_BIN
+#define DIGSITE_INSTALL_CONTENT_FROM_BIN "../share/digsite"
 #endif
 
 namespace digsite {
 
 std::filesystem::path builtinContentDir() {
-    return DIGSITE_CONTENT_DIR;
+    static const std::filesystem::path dir = [] {
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) {
+            const std::filesystem::path installed =
+                (self.parent_path() / DIGSITE_INSTALL_CONTENT_FROM_BIN).lexically_normal();
+            if (std::filesystem::is_regular_file(installed / "scenes.json", ec)) return installed;
+        }
+        return std::filesystem::path(DIGSITE_CONTENT_DIR);
+    }();
+    return dir;
 }
 
 namespace {
@@ -228,10 +243,15 @@ private:
                       "unknown key \"" + key + "\" of an object");
         DeferredReferences none(scope);
         const WriteContext base{none, types_, pointer, nullptr, nullptr};
-        auto vector = [&](const char* key, auto apply) {
+        auto vector = [&](const char* key, auto apply, float limit = 0.0f) {
             if (auto it = json.find(key); it != json.end()) {
                 try {
-                    apply(Vec3Codec{}.decode(*it, base.at(key)));
+                    const glm::vec3 v = Vec3Codec{}.decode(*it, base.at(key));
+                    for (std::size_t i = 0; limit > 0.0f && i < 3; ++i)
+                        if (std::fabs(v[static_cast<int>(i)]) > limit)
+                            base.at(key).at(i).fail("a number from -10000 to 10000 (metres)",
+                                                    (*it)[i]);
+                    apply(v);
                 } catch (const ContentValueError& e) {
                     error(scope.file, e.pointer(), e.message());
                 }
@@ -251,7 +271,9 @@ private:
                 error(scope.file, appendPointer(pointer, "active"),
                       "expected true or false, got " + describeJson(*it));
         }
-        vector("position", [&](glm::vec3 v) { o.setLocalPosition(v); });
+        // Beyond the world's extent physics loses precision, then overflows.
+        vector(
+            "position", [&](glm::vec3 v) { o.setLocalPosition(v); }, kWorldExtentMeters);
         vector("rotation", [&](glm::vec3 v) { o.setLocalEulerAngles(v); });
         vector("scale", [&](glm::vec3 v) { o.setLocalScale(v); });
 

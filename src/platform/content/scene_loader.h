@@ -19,7 +19,10 @@ namespace digsite {
 
 class Engine;
 
-// The project's content/ folder (the DIGSITE_CONTENT_DIR build setting).
+// The game's own content. An installed program finds it beside itself (bin/digsite and
+// share/digsite under one prefix: DIGSITE_INSTALL_CONTENT_FROM_BIN), so it runs from any
+// prefix and from a staging tree; a program in the build tree has no such folder and uses the
+// source tree's content/ (the DIGSITE_CONTENT_DIR build setting).
 std::filesystem::path builtinContentDir();
 
 struct SceneList {

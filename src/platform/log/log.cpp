@@ -23,6 +23,9 @@ int Log::count(std::string_view line) const {
 
 void Log::write(std::string line) {
     if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+    ++written_;
+    if (limit_ > 0 && lines_.size() >= 2 * limit_)
+        lines_.erase(lines_.begin(), lines_.end() - static_cast<std::ptrdiff_t>(limit_ - 1));
     lines_.push_back(std::move(line));
     if (sink_) sink_(lines_.back());
 }

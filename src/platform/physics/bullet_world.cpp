@@ -86,6 +86,14 @@ constexpr float kPoseTolerance = 1e-5f;
 constexpr float kFloorCosine = 0.7f;
 constexpr float kTouching = 0.02f;
 
+bool finitePose(const glm::vec3& position, const glm::quat& rotation) {
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(position[i])) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(rotation[i])) return false;
+    return true;
+}
+
 bool differs(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = glm::abs(a - b);
     return std::max({d.x, d.y, d.z}) > kPoseTolerance;
@@ -136,6 +144,7 @@ struct BodyRecord {
     int solids = 0;
     bool inWorld = false;
     bool dirty = true;             // shape, mass or flags changed: rebuilt before the next step
+    bool frozen = false;           // its state stopped being finite: out of the world for good
     glm::vec3 seenPosition{0.0f};  // the object's pose as last carried to or from Bullet
     glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
@@ -193,6 +202,7 @@ struct BulletWorld::Impl {
     void claimColliders(BodyRecord& b);
     void rebuild(BodyRecord& b);
     void followObject(BodyRecord& b);
+    bool freezeIfNotFinite(BodyRecord& b, const char* when);
     bool writeBack(BodyRecord& b);
     void forget(std::uint32_t serial);
     bool registered(Handle h);
@@ -438,8 +448,11 @@ void BulletWorld::Impl::rebuild(BodyRecord& b) {
 // Scripts, tweens and parents move a body's object: a kinematic body follows it (Bullet
 // derives its velocity from the move, so it pushes what it meets); a dynamic one is teleported.
 void BulletWorld::Impl::followObject(BodyRecord& b) {
+    if (b.frozen) return;
     const glm::vec3 position = b.object->position();
     const glm::quat rotation = b.object->rotation();
+    // Not carried over: the check before the step freezes the body instead.
+    if (!finitePose(position, rotation)) return;
     if (position == b.seenPosition && rotation == b.seenRotation) return;
     b.seenPosition = position;
     b.seenRotation = rotation;
@@ -451,9 +464,44 @@ void BulletWorld::Impl::followObject(BodyRecord& b) {
     b.rigid->activate(true);
 }
 
+// A body whose pose or motion is no longer a number (a script's NaN or infinite velocity or
+// move, an impulse that overflowed) would carry it to every body it touches in the next step
+// and to its object. It leaves the world where it last was, at rest, with one ERROR; its
+// object keeps the last finite pose.
+bool BulletWorld::Impl::freezeIfNotFinite(BodyRecord& b, const char* when) {
+    if (b.frozen) return true;
+    // A kinematic body of triggers only is out of the world but still goes where its object
+    // goes, so it is checked all the same.
+    if (!b.inWorld && !b.body->isKinematic) return false;
+    const btRigidBody& rigid = *b.rigid;
+    const btTransform& pose = rigid.getWorldTransform();
+    const auto finite = [](const btVector3& v) {
+        return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+    };
+    if (finitePose(toGlm(pose.getOrigin()), toGlm(pose.getRotation())) &&
+        finite(rigid.getLinearVelocity()) && finite(rigid.getAngularVelocity()) &&
+        finitePose(b.object->position(), b.object->rotation()))
+        return false;
+    engine.log().error("physics: the body of " + b.object->path() + " is no longer finite " + when +
+                       "; frozen where it last was");
+    if (b.inWorld) dynamics.removeRigidBody(b.rigid.get());
+    const btTransform last(toBt(b.seenRotation), toBt(b.seenPosition));
+    b.rigid->setWorldTransform(last);
+    b.rigid->setInterpolationWorldTransform(last);
+    b.motion->setWorldTransform(last);
+    b.rigid->setLinearVelocity(btVector3(0, 0, 0));
+    b.rigid->setAngularVelocity(btVector3(0, 0, 0));
+    b.object->setPosition(b.seenPosition);
+    b.object->setRotation(b.seenRotation);
+    b.inWorld = false;
+    b.frozen = true;
+    return true;
+}
+
 bool BulletWorld::Impl::writeBack(BodyRecord& b) {
     const btRigidBody& rigid = *b.rigid;
     if (b.body->isKinematic || !rigid.isActive()) return false;
+    if (freezeIfNotFinite(b, "after the step")) return false;
     const btTransform& pose = rigid.getWorldTransform();
     const glm::vec3 position = toGlm(pose.getOrigin());
     const glm::quat rotation = toGlm(pose.getRotation());
@@ -486,8 +534,11 @@ void BulletWorld::Impl::carryScriptMoves() {
     for (GameObject* object : engine.takeMovedObjects())
         if (auto it = byObject.find(object); it != byObject.end())
             for (ColliderRecord* r : it->second) refresh(*r);
-    for (auto& b : bodies)
+    for (auto& b : bodies) {
+        if (b->frozen) continue;
         if (b->dirty) rebuild(*b);
+        freezeIfNotFinite(*b, "before the step");
+    }
 }
 
 void BulletWorld::Impl::writeBackBodies() {
@@ -579,7 +630,8 @@ void BulletWorld::step(float seconds) {
     impl_->dynamics.stepSimulation(seconds, 0, seconds);  // exactly one step of this length
     // What the world does for its kinematic bodies: the velocity from the step's move.
     for (auto& b : impl_->bodies)
-        if (!b->inWorld && b->body->isKinematic) b->rigid->saveKinematicState(seconds);
+        if (!b->inWorld && !b->frozen && b->body->isKinematic)
+            b->rigid->saveKinematicState(seconds);
     impl_->writeBackBodies();
     std::size_t exitCount = 0;
     const std::vector<Overlap> changes = impl_->findTriggerChanges(exitCount);

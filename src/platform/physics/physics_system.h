@@ -8,6 +8,14 @@
 
 namespace digsite {
 
+// What the physics world holds in single precision without losing the millimetre or
+// overflowing its sums: content keeps positions and collider centres within this distance of
+// the origin, collider sizes up to twice it, and masses between a gram and a thousand tonnes
+// (a mass near zero or near the float limit turns the inertia into infinities, then NaN).
+inline constexpr float kWorldExtentMeters = 10000.0f;
+inline constexpr float kSmallestMassKg = 1e-3f;
+inline constexpr float kLargestMassKg = 1e6f;
+
 class Collider;
 class PhysicsSystem;
 class Rigidbody;

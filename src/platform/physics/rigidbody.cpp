@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/log/format.h"
+#include "platform/physics/physics_system.h"
 
 namespace digsite {
 
@@ -23,8 +24,6 @@ constexpr std::array<NamedFreeze, 6> kFreezes{{
     {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
     {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
 }};
-
-constexpr float kSmallestMass = 1e-3f;
 
 }  // namespace
 
@@ -47,11 +46,13 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::setMass(float kilograms) {
-    if (!(kilograms > 0.0f) || !std::isfinite(kilograms)) {
-        engine().log().warning("Rigidbody on " + gameObject().path() + ": mass " +
-                               formatNumber(kilograms) + " is not a positive number; using " +
-                               formatNumber(kSmallestMass));
-        kilograms = kSmallestMass;
+    if (!(kilograms >= kSmallestMassKg && kilograms <= kLargestMassKg)) {
+        const float kept = kilograms > kLargestMassKg ? kLargestMassKg : kSmallestMassKg;
+        engine().log().warning(
+            "Rigidbody on " + gameObject().path() + ": mass " + formatNumber(kilograms) +
+            " is outside " + formatNumber(kSmallestMassKg) + " to " +
+            std::to_string(static_cast<long>(kLargestMassKg)) + " kg; using " + formatNumber(kept));
+        kilograms = kept;
     }
     if (mass == kilograms) return;
     mass = kilograms;
@@ -109,7 +110,7 @@ bool Rigidbody::isGrounded() const {
 }
 
 void Rigidbody::OnEnable() {
-    if (!(mass > 0.0f) || !std::isfinite(mass)) setMass(mass);  // content wrote it directly
+    if (!(mass >= kSmallestMassKg && mass <= kLargestMassKg)) setMass(mass);  // written directly
     PhysicsSystem* world = engine().physics();
     if (!world || link_.world) return;
     world->addBody(*this);

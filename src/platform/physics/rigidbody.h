@@ -55,7 +55,7 @@ std::optional<RigidbodyConstraints> constraintFromName(std::string_view name);
 class Rigidbody final : public Component {
     DIGSITE_COMPONENT(Rigidbody)
 public:
-    float mass = 1.0f;  // kilograms; must be positive
+    float mass = 1.0f;  // kilograms, kSmallestMassKg to kLargestMassKg
     bool isKinematic = false;
     bool useGravity = true;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
@@ -65,7 +65,8 @@ public:
 
     ~Rigidbody() override;
 
-    // A mass that is not positive is refused with a warning and replaced by a small one.
+    // A mass outside kSmallestMassKg..kLargestMassKg (NaN included) is refused with a warning
+    // and replaced by the nearer limit (the smallest for NaN).
     void setMass(float kilograms);
     void setKinematic(bool kinematic);
     void setUseGravity(bool gravity);

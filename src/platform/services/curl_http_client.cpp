@@ -7,6 +7,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -31,6 +32,9 @@ struct Transfer {
     HttpResult result;
     float progress = 0.0f;
     bool finished = false;  // under the worker's mutex
+    // Set by the worker when `received` moved, cleared by the main thread as it reads it:
+    // only such transfers are listed for a progress update.
+    std::atomic<bool> progressNoted{false};
 };
 
 float shareOf(curl_off_t received, curl_off_t total) {
@@ -49,6 +53,8 @@ struct CurlHttpClient::Worker {
     explicit Worker(HttpSettings s) : settings(s) {
         initCurlOnce();
         multi = curl_multi_init();
+        curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS,
+                          static_cast<long>(settings.maxTransfers));
         thread = std::thread([this] { run(); });
     }
     ~Worker() {
@@ -65,8 +71,9 @@ struct CurlHttpClient::Worker {
     const HttpSettings settings;
     std::mutex mutex;
     std::condition_variable finishedChanged;
-    std::vector<std::shared_ptr<Transfer>> queued;
+    std::deque<std::shared_ptr<Transfer>> queued;
     std::vector<std::shared_ptr<Transfer>> finished;
+    std::vector<std::shared_ptr<Transfer>> progressed;  // since the last delivery
     bool stopping = false;
     CURLM* multi = nullptr;  // curl_multi_wakeup is the only call the main thread makes on it
 
@@ -81,6 +88,7 @@ struct CurlHttpClient::Worker {
 private:
     // ---- the worker thread's ----
     struct Active {
+        Worker* worker = nullptr;
         std::shared_ptr<Transfer> transfer;
         std::string body;
         bool overCap = false;
@@ -106,7 +114,11 @@ void CurlHttpClient::Worker::run() {
         {
             std::lock_guard lock(mutex);
             if (stopping) break;
-            starting.swap(queued);
+            while (!queued.empty() && active.size() + starting.size() <
+                                          static_cast<std::size_t>(settings.maxTransfers)) {
+                starting.push_back(std::move(queued.front()));
+                queued.pop_front();
+            }
         }
         for (auto& transfer : starting) begin(std::move(transfer));
         int running = 0;
@@ -128,6 +140,7 @@ void CurlHttpClient::Worker::run() {
 void CurlHttpClient::Worker::begin(std::shared_ptr<Transfer> transfer) {
     CURL* easy = curl_easy_init();
     auto state = std::make_unique<Active>();
+    state->worker = this;
     state->transfer = std::move(transfer);
     state->cap = settings.maxBodyBytes;
     Active* s = state.get();
@@ -173,8 +186,14 @@ std::size_t CurlHttpClient::Worker::onBody(char* data, std::size_t size, std::si
 int CurlHttpClient::Worker::onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t,
                                        curl_off_t) {
     auto* s = static_cast<Active*>(user);
-    s->transfer->received = dlNow;
-    s->transfer->total = dlTotal;
+    Transfer& t = *s->transfer;
+    if (t.received == dlNow && t.total == dlTotal) return 0;
+    t.received = dlNow;
+    t.total = dlTotal;
+    if (!t.progressNoted.exchange(true)) {
+        std::lock_guard lock(s->worker->mutex);
+        s->worker->progressed.push_back(s->transfer);
+    }
     return 0;
 }
 
@@ -217,6 +236,8 @@ void CurlHttpClient::Worker::end(CURL* easy, CURLcode code) {
         finished.push_back(std::move(s->transfer));
     }
     finishedChanged.notify_all();
+    // A transfer ended: one waiting may start now.
+    curl_multi_wakeup(multi);
 }
 
 std::string CurlHttpClient::Worker::describe(CURL* easy, CURLcode code, const Active& s) const {
@@ -276,6 +297,13 @@ CurlHttpClient::~CurlHttpClient() = default;
 std::shared_ptr<Download> CurlHttpClient::get(std::string_view url) {
     engine_.journal().record("http.get " + std::string(url));
     auto download = std::make_shared<Download>(std::string(url));
+    if (worker_->pending.size() >= static_cast<std::size_t>(settings_.maxRequests)) {
+        HttpResult refused;
+        refused.error = "too many downloads at once (" + std::to_string(worker_->pending.size()) +
+                        " not yet finished) for " + std::string(url);
+        download->finish(std::move(refused));
+        return download;
+    }
     auto transfer = std::make_shared<Transfer>();
     transfer->url = std::string(url);
     transfer->id = worker_->nextId++;
@@ -300,9 +328,11 @@ std::shared_ptr<Download> CurlHttpClient::get(std::string_view url) {
 
 int CurlHttpClient::deliverFinished() {
     std::vector<std::shared_ptr<Transfer>> done;
+    std::vector<std::shared_ptr<Transfer>> moved;
     {
         std::lock_guard lock(worker_->mutex);
         done.swap(worker_->finished);
+        moved.swap(worker_->progressed);
     }
     // Take every finished download out first: finishing resumes routines, which may start
     // more downloads.
@@ -313,9 +343,13 @@ int CurlHttpClient::deliverFinished() {
         ready.emplace_back(std::move(it->second.download), std::move(transfer));
         worker_->pending.erase(it);
     }
-    for (auto& [id, p] : worker_->pending)
-        p.download->setProgress(
-            std::min(shareOf(p.transfer->received, p.transfer->total), std::nextafter(1.0f, 0.0f)));
+    for (auto& transfer : moved) {
+        transfer->progressNoted = false;  // before the read: a later move is listed again
+        auto it = worker_->pending.find(transfer->id);
+        if (it == worker_->pending.end()) continue;
+        it->second.download->setProgress(
+            std::min(shareOf(transfer->received, transfer->total), std::nextafter(1.0f, 0.0f)));
+    }
     for (auto& [download, transfer] : ready) {
         download->setProgress(transfer->progress);
         download->finish(std::move(transfer->result));

@@ -15,7 +15,11 @@
 //
 // Every transfer is bounded: http and https only (redirects too), connect and total
 // timeouts, a cap on the body, a limited number of redirects, and an error text for each way
-// it can fail, ending with " for " and the address.
+// it can fail, ending with " for " and the address. So is the client: at most
+// maxTransfers run at once (the rest wait their turn in order), and a request beyond
+// maxRequests not yet delivered fails at once, so no input can make the game open sockets or
+// hold bodies without end. Delivery costs what finished or progressed since the last step,
+// never a walk over every download in flight.
 
 #include <cstddef>
 #include <memory>
@@ -36,6 +40,8 @@ struct HttpSettings {
     long totalTimeoutMs = 30'000;
     std::size_t maxBodyBytes = 8u << 20;
     int maxRedirects = 5;
+    int maxTransfers = 8;  // running at once (and connections open)
+    int maxRequests = 64;  // started and not yet delivered, running or waiting
 };
 
 class CurlHttpClient final : public HttpClient {

@@ -38,24 +38,27 @@ std::shared_ptr<Download> FakeHttpClient::get(std::string_view url) {
     return download;
 }
 
-HttpResult FakeHttpClient::answer(std::string_view url) const {
-    if (auto it = canned_.find(url); it != canned_.end()) return it->second;
+HttpResult answerFromFile(std::string_view url) {
     HttpResult result;
-    constexpr std::string_view kFileScheme = "file://";
-    if (url.starts_with(kFileScheme)) {
-        const std::filesystem::path path(url.substr(kFileScheme.size()));
-        std::error_code ec;
-        std::ifstream in;
-        if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-        if (!in.is_open() || !in) {
-            result.error = "no readable file " + path.string();
-            return result;
-        }
-        result.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        result.ok = true;
-        result.status = 200;
+    const std::filesystem::path path(url.substr(kFileScheme.size()));
+    std::error_code ec;
+    std::ifstream in;
+    // A regular file only: a pipe or a device could hold the frame for ever.
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open() || !in) {
+        result.error = "no readable file " + path.string();
         return result;
     }
+    result.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    result.ok = true;
+    result.status = 200;
+    return result;
+}
+
+HttpResult FakeHttpClient::answer(std::string_view url) const {
+    if (auto it = canned_.find(url); it != canned_.end()) return it->second;
+    if (url.starts_with(kFileScheme)) return answerFromFile(url);
+    HttpResult result;
     result.error = "no answer for " + std::string(url) + " in a headless run";
     return result;
 }

@@ -5,9 +5,9 @@
 //     co_await feed->done();
 //     if (feed->result().ok) parse(feed->result().body);
 //
-// Headless runs finish every download before the next frame begins (ENGINE.md "Time"), so
-// the fake finishes it inside get() and the wait does not suspend. The real client (libcurl)
-// finishes it later, on the main thread, and the same routine code serves both.
+// Headless runs finish every download before the next frame begins (ENGINE.md "Time"): their
+// clients finish it inside get(), so the wait does not suspend. In a window the real client
+// (libcurl) finishes it later, on the main thread, and the same routine code serves both.
 
 #include <map>
 #include <memory>
@@ -60,6 +60,12 @@ public:
     virtual ~HttpClient() = default;
     virtual std::shared_ptr<Download> get(std::string_view url) = 0;
 };
+
+// The answer for a "file://" address: the bytes of the local file it names, or a failure
+// naming the file. Headless runs answer such addresses so that fixtures need no network; the
+// network client refuses them.
+inline constexpr std::string_view kFileScheme = "file://";
+HttpResult answerFromFile(std::string_view url);
 
 // Journals "http.get URL" and answers from canned bodies, then from local files for
 // "file://" addresses (fixtures of headless runs; the network client takes only http and

@@ -16,12 +16,12 @@ constexpr double kDueSlack = 1e-7;
 
 Signal HeadlessScreenFader::fadeIn(float seconds, Done onDone) {
     engine_.journal().record("fader.in " + formatNumber(seconds));
-    return enqueue(false, seconds, std::move(onDone));
+    return enqueue(true, seconds, std::move(onDone));
 }
 
 Signal HeadlessScreenFader::fadeOut(float seconds, Done onDone) {
     engine_.journal().record("fader.out " + formatNumber(seconds));
-    return enqueue(true, seconds, std::move(onDone));
+    return enqueue(false, seconds, std::move(onDone));
 }
 
 Signal HeadlessScreenFader::enqueue(bool covers, float seconds, Done onDone) {
@@ -50,7 +50,7 @@ void HeadlessScreenFader::finishDue() {
         restingOpacity_ = fade.covers ? 1.0f : 0.0f;
         // Both may queue more fades; the queue is consistent before either runs.
         fade.done.fire();
-        fade.onDone.run(engine_, fade.covers ? "fade out done" : "fade in done");
+        fade.onDone.run(engine_, fade.covers ? "fade in done" : "fade out done");
     }
     if (!queue_.empty()) wakeAtHeadEnd();
 }

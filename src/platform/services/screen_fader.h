@@ -1,7 +1,10 @@
 #pragma once
-// The screen fader: fade the picture in from black or out to black over a time, one fade
-// after another. Fades run in game time (they hold while the time scale is 0), like the
-// scripts' own waits they are usually chained with.
+// The screen fader: a black cover over the whole picture. It fades *in* to cover the screen
+// and *out* to clear it again, over a time, one fade after another: the cover is what fades,
+// not the picture, so `fadeIn` hides the scene (clear to black) and `fadeOut` shows it again
+// (black to clear). The journal names them so (`fader.in`, `fader.out`). Fades run in game
+// time (they hold while the time scale is 0), like the scripts' own waits they are usually
+// chained with.
 
 #include <deque>
 
@@ -21,10 +24,10 @@ public:
     virtual ~ScreenFader() = default;
 
     // Each fade is queued behind those not yet ended and starts when the one before it ends
-    // (at once when none is running). fadeIn uncovers the screen (black to clear), fadeOut
-    // covers it (clear to black). The returned signal fires, and then `onDone` runs, when this
-    // fade ends; a negative or NaN time counts as 0, which still ends in a later scheduler
-    // step, never inside the call.
+    // (at once when none is running), from its own starting end whatever the screen showed:
+    // a fade out over a clear screen starts black. The returned signal fires, and then
+    // `onDone` runs, when this fade ends; a negative or NaN time counts as 0, which still ends in a
+    // later scheduler step, never inside the call.
     virtual Signal fadeIn(float seconds, Done onDone = {}) = 0;
     virtual Signal fadeOut(float seconds, Done onDone = {}) = 0;
 
@@ -46,7 +49,7 @@ public:
 
 private:
     struct Fade {
-        bool covers;  // fade out
+        bool covers;  // fade in
         double startTime;
         double endTime;
         Signal done;

@@ -18,6 +18,7 @@
 #include "platform/services/consent_store.h"
 #include "platform/services/http_client.h"
 #include "platform/services/minimap_service.h"
+#include "platform/services/player_settings.h"
 #include "platform/services/screen_fader.h"
 #include "platform/services/service_clock.h"
 #include "platform/services/url_opener.h"
@@ -62,6 +63,10 @@ struct Services {
     ServiceSlot<UrlOpener> url;
     ServiceSlot<AppService> app;
     ServiceSlot<HttpClient> http;
+    // The settings screen's values (the window applies them; headless they are only kept).
+    ServiceSlot<PlayerSettings> settings;
+    // The device data folder (ServiceSettings::dataDir); empty: nothing is kept on disk.
+    std::filesystem::path dataDir;
 };
 
 struct ServiceSettings {
@@ -74,6 +79,10 @@ struct ServiceSettings {
     // When set, consent is remembered here instead, e.g. one MemoryConsentStore shared by
     // every restart of a run that must leave nothing on disk.
     std::shared_ptr<ConsentStore> consentStore;
+    // HTTP. Off: a FakeHttpClient (canned answers and "file://" only), for tests that must
+    // not reach a network. On: a HeadlessHttpClient, the real client for every address but
+    // "file://", each download finished inside get(); headless runs of the app use it.
+    bool network = false;
 };
 
 // Every service, journaling into engine.journal(). Install with engine.setServices(...)

@@ -26,12 +26,18 @@ std::string quoted(std::string_view s) {
     return out;
 }
 
-void appendText(pugi::xml_node node, std::string& out) {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-            out += c.value();
-        else if (c.type() == pugi::node_element)
-            appendText(c, out);
+// Walks the subtree by its parent links, not by recursion: a feed may nest elements as deep
+// as its size allows, and the stack must not be what bounds it.
+void appendText(pugi::xml_node root, std::string& out) {
+    pugi::xml_node c = root.first_child();
+    while (c && c != root) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
+        if (c.type() == pugi::node_element && c.first_child()) {
+            c = c.first_child();
+            continue;
+        }
+        while (c != root && !c.next_sibling()) c = c.parent();
+        if (c != root) c = c.next_sibling();
     }
 }
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/store/user_dirs.h"
+
 namespace digsite {
 
 namespace {
@@ -126,8 +128,17 @@ struct FileRead {
     Entries entries;
 };
 
+// What stands at `path` is looked at before it is opened: opening a FIFO for reading blocks
+// until a writer comes, which would hang the start-up. The open itself does not block either
+// (O_NONBLOCK), for whatever is swapped in between the two calls; fstat then refuses it.
 FileRead readFile(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) {
+        if (errno == ENOENT) return {FileRead::Status::missing, {}, {}};
+        return {FileRead::Status::bad, errnoText("cannot stat"), {}};
+    }
+    if (!S_ISREG(before.st_mode)) return {FileRead::Status::bad, "not a regular file", {}};
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return {FileRead::Status::missing, {}, {}};
         return {FileRead::Status::bad, errnoText("cannot open"), {}};
@@ -239,15 +250,7 @@ FileKeyValueStore::FileKeyValueStore(std::filesystem::path path, Log& log)
 }
 
 fs::path FileKeyValueStore::defaultPath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (xdg != nullptr && fs::path(xdg).is_absolute()) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home != nullptr ? home : "") / ".local" / "share";
-    }
-    return base / "digsite" / "store.kv";
+    return userDirs().data / "store.kv";
 }
 
 void FileKeyValueStore::load() {

@@ -79,9 +79,9 @@ public:
     FileKeyValueStore(const FileKeyValueStore&) = delete;
     FileKeyValueStore& operator=(const FileKeyValueStore&) = delete;
 
-    // "$XDG_DATA_HOME/digsite/store.kv", or "$HOME/.local/share/digsite/store.kv" when
-    // XDG_DATA_HOME is unset, empty or relative (as the XDG base directory rules require);
-    // with neither variable set, relative to the working directory.
+    // "store.kv" in the data folder of userDirs(): "$XDG_DATA_HOME/digsite/store.kv", or
+    // "$HOME/.local/share/digsite/store.kv" when XDG_DATA_HOME is unset, empty or relative;
+    // `--data-dir` replaces the folder.
     // Only computes the path; opening a store creates the missing directories.
     static std::filesystem::path defaultPath();
 

@@ -1,23 +1,20 @@
 #pragma once
-// A texture shown as it is (no sprite slicing): downloaded promotion pictures.
+// A texture shown as it is (no sprite slicing). A run-time `picture` (PictureWidget), such as
+// a downloaded promotion thumbnail, replaces the texture.
 
-#include <memory>
 #include <string>
 
-#include "platform/scene/component.h"
+#include "platform/ui/picture_widget.h"
 
 namespace digsite {
 
-struct DecodedImage;
 template <class T>
 class TypeBuilder;
 
-class RawImage final : public Component {
+class RawImage final : public PictureWidget {
     DIGSITE_COMPONENT(RawImage)
 public:
     std::string texture;  // asset name
-    // Pixels set at run time (a downloaded picture), drawn instead of `texture`; not content.
-    std::shared_ptr<const DecodedImage> picture;
 
     static void describe(TypeBuilder<RawImage>& type);
 };

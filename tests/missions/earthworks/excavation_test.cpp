@@ -176,9 +176,9 @@ TEST_F(Excavation, LevelTwoCountsOverAfterTheThirdDumpAndHandsOverToTheLoader) {
     touch(*bucketObject, place);
     seconds(1.4f);  // 1.9 s after the third dump
     EXPECT_TRUE(script->exacavatorcam->isActive());
-    EXPECT_EQ(calls("fader.out 1"), 0);
+    EXPECT_EQ(calls("fader.in 1"), 0);
     seconds(0.2f);  // 2.1 s: the screen covers and the excavator's camera, panel and stand-in go
-    EXPECT_EQ(calls("fader.out 1"), 1);
+    EXPECT_EQ(calls("fader.in 1"), 1);
     EXPECT_FALSE(script->exacavatorcam->isActive());
     EXPECT_FALSE(script->excavatorctrl->isActive());
     EXPECT_FALSE(script->excavatorold->isActive());
@@ -189,7 +189,7 @@ TEST_F(Excavation, LevelTwoCountsOverAfterTheThirdDumpAndHandsOverToTheLoader) {
     seconds(1.0f);  // 3.1 s: the loader takes over behind the uncovering screen
     EXPECT_TRUE(script->loader->isActive());
     EXPECT_FALSE(excavator->isActive());
-    EXPECT_EQ(calls("fader.in 1"), 1);
+    EXPECT_EQ(calls("fader.out 1"), 1);
     expectScale(pile(place), glm::vec3(0.3145193f, 0.2645319f, 0.1768267f));
     seconds(5);
     EXPECT_FALSE(completed()) << "the hand-over completes nothing";
@@ -297,11 +297,11 @@ TEST_F(Excavation, LevelTenFirstDigHandsOverThreeAndAHalfSecondsLater) {
     EXPECT_TRUE(excavator->isActive());
     seconds(0.3f);  // 3.4 s
     EXPECT_TRUE(excavator->isActive());
-    EXPECT_EQ(calls("fader.in 1"), 0);
+    EXPECT_EQ(calls("fader.out 1"), 0);
     seconds(0.2f);  // 3.6 s
     EXPECT_FALSE(excavator->isActive());
-    EXPECT_EQ(calls("fader.in 1"), 1);
-    EXPECT_EQ(calls("fader.out 1"), 0);
+    EXPECT_EQ(calls("fader.out 1"), 1);
+    EXPECT_EQ(calls("fader.in 1"), 0);
     seconds(5);
     EXPECT_FALSE(completed());
     EXPECT_TRUE(errors().empty()) << errors().front();
@@ -328,12 +328,12 @@ TEST_F(Excavation, LevelTenThirdDigHandsOverAgainAndAFourthOnlyCounts) {
     EXPECT_TRUE(excavator->isActive());
     seconds(0.2f);  // 3.3 s: the third dig's hand-over has ended the excavator's part
     EXPECT_FALSE(excavator->isActive());
-    EXPECT_EQ(calls("fader.in 1"), 1);
+    EXPECT_EQ(calls("fader.out 1"), 1);
     seconds(2.1f);  // 5.4 s
     expectScale(pile(place), uniform(0.745193f));
     EXPECT_TRUE(isGone(fourth));
     // The second hand-over was a routine of the switched-off bucket: it stopped with it.
-    EXPECT_EQ(calls("fader.in 1"), 1);
+    EXPECT_EQ(calls("fader.out 1"), 1);
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
@@ -346,7 +346,7 @@ TEST_F(Excavation, LevelTenHandOverThatAlreadySwitchedTheExcavatorOffIsNotRepeat
     dig();  // 1 s: hands over, the excavator goes at 1.5 s, before the first pile ends at 3 s
     seconds(3);
     EXPECT_FALSE(excavator->isActive());
-    EXPECT_EQ(calls("fader.in 1"), 1);
+    EXPECT_EQ(calls("fader.out 1"), 1);
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 

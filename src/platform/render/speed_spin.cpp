@@ -1,0 +1,30 @@
+#include "platform/render/speed_spin.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/content/type_registry.h"
+#include "platform/engine.h"
+#include "platform/physics/vehicle_controller.h"
+
+namespace digsite {
+
+float machineSpeedOf(const GameObject& part) {
+    for (const GameObject* o = &part; o != nullptr; o = o->parent())
+        if (const auto* vehicle = o->getComponent<VehicleController>()) return vehicle->speed();
+    return 0.0f;
+}
+
+void SpeedSpin::describe(TypeBuilder<SpeedSpin>& type) {
+    type.field("axis", &SpeedSpin::axis).field("radius", &SpeedSpin::radius);
+}
+
+void SpeedSpin::LateUpdate() {
+    if (!(radius > 0.0f) || glm::length(axis) < 1e-6f) return;
+    GameObject& self = gameObject();
+    const float radians = machineSpeedOf(self) * engine().time().deltaTime / radius;
+    if (radians == 0.0f) return;
+    self.setLocalRotation(self.localRotation() * glm::angleAxis(radians, glm::normalize(axis)));
+}
+
+}  // namespace digsite
