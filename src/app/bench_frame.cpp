@@ -357,9 +357,20 @@ private:
 
 // ---- the run ----
 
-// Peak resident memory of the process since the last reset, in KiB. Linux lets a process
-// reset its own peak, so each run in one command reports its own peak rather than the
-// largest so far; where that is refused the figure is the whole process's peak.
+std::vector<std::string> workloadsOf(std::string_view run) {
+    if (run == "idle") return {};
+    if (run == "all") return {"w1", "w2", "w3", "w4", "w5"};
+    return {std::string(run)};
+}
+
+bool isRunName(std::string_view name) {
+    return name == "idle" || name == "all" || makeFrameWorkload(name) != nullptr;
+}
+
+}  // namespace
+
+// Linux lets a process reset its own peak, so each run in one command reports its own peak
+// rather than the largest so far; where that is refused the figure is the whole process's peak.
 void resetPeakRss() {
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -374,18 +385,6 @@ long peakRssKib() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
-
-std::vector<std::string> workloadsOf(std::string_view run) {
-    if (run == "idle") return {};
-    if (run == "all") return {"w1", "w2", "w3", "w4", "w5"};
-    return {std::string(run)};
-}
-
-bool isRunName(std::string_view name) {
-    return name == "idle" || name == "all" || makeFrameWorkload(name) != nullptr;
-}
-
-}  // namespace
 
 std::unique_ptr<FrameWorkload> makeFrameWorkload(std::string_view name) {
     if (name == "w1") return std::make_unique<ScriptsWorkload>();

@@ -54,4 +54,9 @@ FrameRunResult runFrameWorkload(std::string_view run, int frames);
 int runBenchFrame(const std::string& workloads, int frames, std::ostream& out, std::ostream& err);
 int runBenchFrame(const std::string& workloads, int frames);
 
+// Peak resident memory of the process since the last reset, in KiB (VmHWM). The reset hands
+// freed heap back first.
+void resetPeakRss();
+long peakRssKib();
+
 }  // namespace digsite

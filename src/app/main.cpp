@@ -57,7 +57,13 @@ int main(int argc, char** argv) {
         ->check(digsite::wholeNumberIn(1, 1 << 20))
         ->capture_default_str();
     std::string windowLevel = "yard";
-    benchWindow->add_option("--level", windowLevel, "a level 1 .. N of the game, or yard")
+    benchWindow->add_option("--level", windowLevel, "a level 1 .. N of the game, yard, or all")
+        ->capture_default_str();
+    std::string windowQuality = "auto";
+    benchWindow
+        ->add_option("--quality", windowQuality,
+                     "auto (as the game chooses for this renderer), low, medium or high")
+        ->check(CLI::IsMember({"auto", "low", "medium", "high"}))
         ->capture_default_str();
 #endif
     try {
@@ -70,10 +76,13 @@ int main(int argc, char** argv) {
         return digsite::runBenchSoak(soakFiles, soakRounds, std::cout, std::cerr);
 #ifdef DIGSITE_HAS_FRONTEND
     if (benchWindow->parsed()) {
-        const std::string error =
-            digsite::startLevelError({"", windowLevel}, digsite::builtinContentDir());
-        if (!error.empty()) return digsite::usageError("digsite bench window", error);
-        return digsite::runBenchWindow(windowFrames, windowLevel);
+        if (windowLevel != "all") {
+            const std::string error =
+                digsite::startLevelError({"", windowLevel}, digsite::builtinContentDir());
+            if (!error.empty()) return digsite::usageError("digsite bench window", error);
+        }
+        return digsite::runBenchWindow(windowFrames, windowLevel,
+                                       digsite::parseQuality(windowQuality));
     }
 #endif
     if (check->parsed()) return digsite::runCheck(checkDir);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <thread>
 
 #include "app/app.h"
 #include "frontend/animator_player.h"
@@ -75,6 +76,16 @@ Frontend::Frontend(App& app, FrontendOptions options)
     engine.log().setLimit(kRecentLines);
     engine.journal().setLimit(kRecentLines);
     scene_ = std::make_unique<SceneRenderer>();
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    renderer_ = renderer ? renderer : "";
+    if (options_.quality)
+        quality_ = *options_.quality;
+    else if (auto chosen = parseQuality(options_.settings.quality))
+        quality_ = *chosen;
+    else
+        quality_ = automaticQuality(renderer_);
+    scene_->setQuality(
+        limitTier(tierOf(quality_), options_.settings.shadows, options_.settings.renderScale));
     interface_ = std::make_unique<UiRenderer>(options_.contentDir, engine.log());
     animators_ = std::make_unique<AnimatorPlayer>(engine, options_.contentDir);
 
@@ -419,7 +430,8 @@ void Frontend::drawMinimaps(const SceneView& view) {
             {rect.x - frame, rect.y - frame, rect.width + 2 * frame, rect.height + 2 * frame},
             {0.12f, 0.14f, 0.18f, 0.92f});
         interface_->endFrame();
-        scene_->drawMap(view, *target, rect, h, kMapMetres);
+        scene_->drawMap(view, *target, rect, h, kMapMetres,
+                        app_.engine().time().realtimeSinceStartup);
 
         interface_->begin(w, h);
         const glm::vec3 centre = target->position();
@@ -530,9 +542,23 @@ bool Frontend::frame(float realSeconds) {
     return !closed_ && !app_.isQuitRequested();
 }
 
+double Frontend::frameCap() const {
+    if (options_.settings.frameCap > 0) return options_.settings.frameCap;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_->handle());
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60.0;
+}
+
 bool Frontend::run(const std::optional<std::filesystem::path>& screenshot, double afterSeconds) {
     auto last = Clock::now();
     const auto begun = last;
+    // Frames wait for their turn: without vsync (off, or a driver that ignores it) nothing
+    // else would keep a still menu from drawing as fast as the machine can. With vsync the
+    // swap has waited already and the deadline has passed.
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / frameCap()));
     for (;;) {
         const auto now = Clock::now();
         float dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
@@ -542,6 +568,7 @@ bool Frontend::run(const std::optional<std::filesystem::path>& screenshot, doubl
             screenshot && std::chrono::duration<double>(now - begun).count() >= afterSeconds;
         if (due) captureNextFrame();
         if (!frame(dt)) return true;
+        std::this_thread::sleep_until(now + period);
         if (due) {
             try {
                 savePng(captured_, *screenshot);

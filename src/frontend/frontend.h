@@ -17,6 +17,7 @@
 #include "frontend/controls.h"
 #include "frontend/particles.h"
 #include "frontend/pointer.h"
+#include "frontend/quality.h"
 #include "frontend/settings.h"
 #include "frontend/sound_scene.h"
 #include "frontend/ui_tree.h"
@@ -45,6 +46,8 @@ struct FrontendOptions {
     float maxFrameSeconds = 0.1f;
     // Wait for the GPU at the end of every frame, so the drawing time is real (the bench).
     bool finishGpu = false;
+    // A tier that wins over the settings' choice (the bench's --quality).
+    std::optional<Quality> quality;
     // Where changes the player makes (fullscreen, the settings screen) are saved at once;
     // empty keeps them for this run only (tests, the bench).
     std::filesystem::path settingsPath;
@@ -102,6 +105,11 @@ public:
     const Settings& settings() const { return options_.settings; }
     WindowedAudio& audio() { return *audio_; }
     const SceneRenderer& sceneRenderer() const { return *scene_; }
+    // The tier drawn with, and the GL renderer string it was chosen from.
+    Quality quality() const { return quality_; }
+    const std::string& glRenderer() const { return renderer_; }
+    // Frames a second run() holds at most: the settings' cap, or the display's refresh rate.
+    double frameCap() const;
     int textsDrawn() const;
 
 private:
@@ -149,6 +157,8 @@ private:
     std::chrono::steady_clock::time_point noticeUntil_;
     FrameTimes times_;
     std::optional<std::string> loadError_;
+    Quality quality_ = Quality::High;
+    std::string renderer_;
 };
 
 }  // namespace digsite

@@ -81,6 +81,9 @@ void GlProgram::set(const char* u, const glm::vec3& v) {
 void GlProgram::set(const char* u, const glm::vec4& v) {
     glUniform4fv(location(u), 1, glm::value_ptr(v));
 }
+void GlProgram::set(const char* u, const glm::mat3& v) {
+    glUniformMatrix3fv(location(u), 1, GL_FALSE, glm::value_ptr(v));
+}
 void GlProgram::set(const char* u, const glm::mat4& v) {
     glUniformMatrix4fv(location(u), 1, GL_FALSE, glm::value_ptr(v));
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include <epoxy/gl.h>
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -26,6 +27,7 @@ public:
     void set(const char* uniform, const glm::vec2& value);
     void set(const char* uniform, const glm::vec3& value);
     void set(const char* uniform, const glm::vec4& value);
+    void set(const char* uniform, const glm::mat3& value);
     void set(const char* uniform, const glm::mat4& value);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -17,37 +18,41 @@ namespace digsite {
 
 namespace {
 
-constexpr int kShadowSize = 2048;
 constexpr float kShadowRadius = 45.0f;  // metres around the focus that cast shadows
-// The shadow lookup filters over the texels around a point (3 x 3, each a 2 x 2 blend), up to
-// 0.07 m away at 2048 texels over 90 m; a caster kept for a shadow that near the view's edge
-// must still be in the map.
+// The shadow lookup filters over the texels around a point (up to 3 x 3, each a 2 x 2 blend),
+// up to 0.13 m away at 1024 texels over 90 m; a caster kept for a shadow that near the view's
+// edge must still be in the map.
 constexpr float kShadowFilterMargin = 0.25f;
 constexpr const char* kMeshKinds[] = {"box", "cylinder", "sphere", "cone", "plane", "capsule"};
 
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;  // a batch's colours; white for a mesh of its own
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;  // scaled boxes keep their faces' normals: the inverse transpose
 uniform mat4 uViewProjection;
 uniform mat4 uLight;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLight;
+out vec4 vColor;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    vColor = aColor;
     vWorld = world.xyz;
-    // Scaled boxes keep their faces' normals: the inverse transpose.
-    vNormal = normalize(transpose(inverse(mat3(uModel))) * aNormal);
+    vNormal = normalize(uNormalMatrix * aNormal);
     vLight = uLight * world;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// Preceded by `const int kKernel = K;`: the shadow lookups span -K .. K texels each way.
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLight;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -68,10 +73,10 @@ float sunlight(vec3 n) {
     float bias = 0.0008 + 0.0025 * slope;
     vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
     float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
+    for (int x = -kKernel; x <= kKernel; ++x)
+        for (int y = -kKernel; y <= kKernel; ++y)
             lit += texture(uShadow, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-    return lit / 9.0;
+    return lit / float((2 * kKernel + 1) * (2 * kKernel + 1));
 }
 
 void main() {
@@ -84,12 +89,13 @@ void main() {
     float rim = pow(1.0 - max(dot(n, view), 0.0), 3.0) * 0.12;
     vec3 halfway = normalize(view + uSunDirection);
     float specular = pow(max(dot(n, halfway), 0.0), 32.0) * 0.18 * shadow;
-    vec3 base = uColor.rgb;
+    vec4 albedo = uColor * vColor;
+    vec3 base = albedo.rgb;
     vec3 color = base * (ambient + uSunColor * diffuse * shadow) + specular + rim * uAmbientSky;
     color = mix(color, base * 1.4 + 0.15, uEmissive);
     float d = length(uEye - vWorld) * uFogDensity;
     float fog = 1.0 - exp(-d * d);
-    fragColor = vec4(mix(color, uFogColor, fog), uColor.w);
+    fragColor = vec4(mix(color, uFogColor, fog), albedo.w);
 }
 )";
 
@@ -179,6 +185,10 @@ glm::mat4 viewOf(const GameObject& object) {
     return glm::inverse(pose);
 }
 
+std::string litFragment(int kernel) {
+    return "const int kKernel = " + std::to_string(kernel) + ";\n" + kLitFragment;
+}
+
 struct ParticleVertex {
     glm::vec3 centre;
     glm::vec2 corner;
@@ -188,15 +198,21 @@ struct ParticleVertex {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer() {
-    lit_ = std::make_unique<GlProgram>("lit", kLitVertex, kLitFragment);
+SceneRenderer::SceneRenderer()
+    : batcher_([this](const std::string& kind) -> const MeshData& {
+          for (std::size_t i = 0; i < meshData_.size(); ++i)
+              if (kind == kMeshKinds[i]) return meshData_[i];
+          return meshData_[0];
+      }) {
+    lit_ = std::make_unique<GlProgram>("lit", kLitVertex, litFragment(tier_.shadowKernel));
     depth_ = std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment);
     sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment);
     particle_ = std::make_unique<GlProgram>("particles", kParticleVertex, kParticleFragment);
     atmosphere_.sunDirection = glm::normalize(atmosphere_.sunDirection);
 
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
-        const MeshData data = makeMesh(kMeshKinds[i]);
+        meshData_[i] = makeMesh(kMeshKinds[i]);
+        const MeshData& data = meshData_[i];
         GpuMesh& m = meshes_[i];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
@@ -220,22 +236,7 @@ SceneRenderer::SceneRenderer() {
     }
     glGenVertexArrays(1, &emptyVao_);
 
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    makeShadowMap(tier_.shadowSize);
 
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
@@ -255,7 +256,133 @@ SceneRenderer::SceneRenderer() {
     glBindVertexArray(0);
 }
 
+void SceneRenderer::makeShadowMap(int size) {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize_ = size;
+    shadowValid_ = false;
+}
+
+void SceneRenderer::ensureTarget(Target& target, int width, int height) {
+    if (target.fbo && target.width == width && target.height == height) return;
+    release(target);
+    glGenRenderbuffers(1, &target.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &target.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &target.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              target.depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    target.width = width;
+    target.height = height;
+}
+
+void SceneRenderer::release(Target& target) {
+    if (target.fbo) glDeleteFramebuffers(1, &target.fbo);
+    if (target.color) glDeleteRenderbuffers(1, &target.color);
+    if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+    target = {};
+}
+
+void SceneRenderer::setQuality(const QualityTier& tier) {
+    if (tier.shadowKernel != tier_.shadowKernel)
+        lit_ = std::make_unique<GlProgram>("lit", kLitVertex, litFragment(tier.shadowKernel));
+    if (tier.shadowSize != shadowSize_) makeShadowMap(tier.shadowSize);
+    if (tier.renderScale >= 1.0f) release(scaled_);
+    if (tier.minimapHz <= 0.0f) {
+        for (MapPicture& m : maps_) release(m.target);
+        maps_.clear();
+    }
+    tier_ = tier;
+}
+
+void SceneRenderer::uploadBatches() {
+    std::erase_if(batchMeshes_, [this](auto& entry) {
+        for (const auto& [key, batch] : batcher_.batches())
+            if (batch.serial == entry.first) return false;
+        const GpuMesh& m = entry.second;
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        glDeleteVertexArrays(1, &m.vao);
+        return true;
+    });
+    for (const auto& [key, batch] : batcher_.batches()) {
+        if (batchMeshes_.count(batch.serial)) continue;
+        GpuMesh& m = batchMeshes_[batch.serial];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(BatchVertex)),
+                     batch.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint32_t)),
+                     batch.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                              reinterpret_cast<void*>(offsetof(BatchVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                              reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+        m.count = static_cast<GLsizei>(batch.indices.size());
+        m.bounds = batch.bounds;
+    }
+    glBindVertexArray(0);
+}
+
+int SceneRenderer::drawBatches(const ClipVolume& seen, GlProgram& program, bool twoSided) {
+    int drawn = 0;
+    const glm::mat4 identity(1.0f);
+    program.set("uModel", identity);
+    program.set("uNormalMatrix", glm::mat3(1.0f));
+    program.set("uColor", glm::vec4(1.0f));
+    program.set("uEmissive", 0.0f);
+    for (const auto& [key, batch] : batcher_.batches()) {
+        if (batch.twoSided != twoSided) continue;
+        const GpuMesh& m = batchMeshes_.at(batch.serial);
+        if (!seen.mayContain(m.bounds, identity)) continue;
+        ++drawn;
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    }
+    return drawn;
+}
+
 SceneRenderer::~SceneRenderer() {
+    for (auto& [serial, m] : batchMeshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    release(scaled_);
+    for (MapPicture& m : maps_) release(m.target);
     for (GpuMesh& m : meshes_) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -274,8 +401,7 @@ const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& kind) const
     return meshes_[0];
 }
 
-void SceneRenderer::renderShadows(const SceneView& view, const glm::vec3& focus,
-                                  const ClipVolume& seen) {
+void SceneRenderer::renderShadows(const glm::vec3& focus, const ClipVolume& seen) {
     // Snap the light's square to whole shadow texels so the shadows' edges do not crawl as
     // the camera moves.
     const glm::vec3 sun = atmosphere_.sunDirection;
@@ -283,7 +409,7 @@ void SceneRenderer::renderShadows(const SceneView& view, const glm::vec3& focus,
         glm::lookAtLH(focus + sun * 120.0f, focus,
                       std::fabs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
     glm::vec4 origin = lightView * glm::vec4(focus, 1.0f);
-    const float texel = 2.0f * kShadowRadius / kShadowSize;
+    const float texel = 2.0f * kShadowRadius / static_cast<float>(shadowSize_);
     const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
     const glm::mat4 lightProjection =
         glm::orthoLH_NO(snapped.x - kShadowRadius, snapped.x + kShadowRadius,
@@ -291,8 +417,29 @@ void SceneRenderer::renderShadows(const SceneView& view, const glm::vec3& focus,
     lightViewProjection_ = lightProjection * lightView;
     const ClipVolume lit(lightViewProjection_);
 
+    casters_.clear();
+    // Outside the light's volume GL would clip it anyway; a shadow falling only where the
+    // camera does not look is never read.
+    const auto casts = [&](const GpuMesh& m, const glm::mat4& model) {
+        return lit.mayContain(m.bounds, model) &&
+               seen.mayShadow(m.bounds, model, -sun, kShadowFilterMargin);
+    };
+    for (const auto& [key, batch] : batcher_.batches()) {
+        const GpuMesh& m = batchMeshes_.at(batch.serial);
+        if (casts(m, glm::mat4(1.0f))) casters_.push_back({&m, glm::mat4(1.0f), batch.serial});
+    }
+    for (const MeshDraw& d : loose_) {
+        const GpuMesh& m = mesh(d.renderer->mesh);
+        if (casts(m, d.model)) casters_.push_back({&m, d.model, 0});
+    }
+    // The same square and the same casters in the same places draw the same map.
+    if (shadowValid_ && lightViewProjection_ == drawnLight_ && casters_ == drawnCasters_) {
+        counts_.shadowKept = true;
+        return;
+    }
+
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // planes and open shapes cast from both sides
@@ -300,20 +447,17 @@ void SceneRenderer::renderShadows(const SceneView& view, const glm::vec3& focus,
     glPolygonOffset(1.5f, 2.0f);
     depth_->use();
     depth_->set("uLight", lightViewProjection_);
-    for (const MeshDraw& d : view.opaque) {
-        const GpuMesh& m = mesh(d.renderer->mesh);
-        // Outside the light's volume GL would clip it anyway; a shadow falling only where the
-        // camera does not look is never read.
-        if (!lit.mayContain(m.bounds, d.model) ||
-            !seen.mayShadow(m.bounds, d.model, -sun, kShadowFilterMargin))
-            continue;
-        ++counts_.shadow;
-        depth_->set("uModel", d.model);
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    for (const Caster& c : casters_) {
+        depth_->set("uModel", c.model);
+        glBindVertexArray(c.mesh->vao);
+        glDrawElements(GL_TRIANGLES, c.mesh->count, GL_UNSIGNED_INT, nullptr);
     }
+    counts_.shadow = static_cast<int>(casters_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    drawnCasters_.swap(casters_);
+    drawnLight_ = lightViewProjection_;
+    shadowValid_ = true;
 }
 
 int SceneRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const ClipVolume& seen,
@@ -330,6 +474,7 @@ int SceneRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const ClipVolu
             emissive = 0.35f + 0.3f * color.w;
         }
         program.set("uModel", d.model);
+        program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
         program.set("uColor", color);
         program.set("uEmissive", emissive);
         glBindVertexArray(m.vao);
@@ -394,13 +539,28 @@ void SceneRenderer::drawParticles(const ParticleField& field, const glm::mat4& v
 
 void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, int width,
                          int height, double realSeconds) {
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(atmosphere_.skyHorizon.x, atmosphere_.skyHorizon.y, atmosphere_.skyHorizon.z, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    mapCalls_ = 0;
     counts_ = {};
     counts_.meshes = static_cast<int>(view.opaque.size() + view.translucent.size());
     counts_.opaque = static_cast<int>(view.opaque.size());
+    batcher_.update(view.opaque, loose_);
+    uploadBatches();
+    counts_.batches = static_cast<int>(batcher_.batches().size());
+    counts_.batched = counts_.opaque - static_cast<int>(loose_.size());
+    // Below full scale the view is drawn into its own smaller picture.
+    int viewWidth = width, viewHeight = height;
+    drawFbo_ = 0;
+    if (view.camera && tier_.renderScale < 1.0f) {
+        viewWidth = std::max(1, static_cast<int>(std::lround(width * tier_.renderScale)));
+        viewHeight = std::max(1, static_cast<int>(std::lround(height * tier_.renderScale)));
+        ensureTarget(scaled_, viewWidth, viewHeight);
+        drawFbo_ = scaled_.fbo;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glViewport(0, 0, viewWidth, viewHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(atmosphere_.skyHorizon.x, atmosphere_.skyHorizon.y, atmosphere_.skyHorizon.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!view.camera) return;
 
     const GameObject& eyeObject = view.camera->gameObject();
@@ -414,8 +574,8 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
 
     // Shadows around where the camera looks, a little ahead of it.
     const glm::vec3 focus = eye + eyeObject.forward() * 18.0f;
-    renderShadows(view, glm::vec3(focus.x, 0.0f, focus.z), seen);
-    glViewport(0, 0, width, height);
+    if (tier_.shadows) renderShadows(glm::vec3(focus.x, 0.0f, focus.z), seen);
+    glViewport(0, 0, viewWidth, viewHeight);
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
@@ -431,15 +591,19 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
     lit_->set("uEye", eye);
     lit_->set("uFogColor", atmosphere_.skyHorizon);
     lit_->set("uFogDensity", atmosphere_.fogDensity);
-    lit_->set("uShadowStrength", 1.0f);
+    lit_->set("uShadowStrength", tier_.shadows ? 1.0f : 0.0f);
     lit_->set("uShadow", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     // Planes are seen from both sides (a sign, a roof), the rest only from outside.
     std::vector<MeshDraw> solid, open;
-    for (const MeshDraw& d : view.opaque) (d.renderer->mesh == "plane" ? open : solid).push_back(d);
+    for (const MeshDraw& d : loose_) (d.renderer->mesh == "plane" ? open : solid).push_back(d);
+    counts_.view += drawBatches(seen, *lit_, false);
+    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
     counts_.view += drawMeshes(solid, seen, *lit_, realSeconds, false);
     glDisable(GL_CULL_FACE);
+    counts_.view += drawBatches(seen, *lit_, true);
+    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
     counts_.view += drawMeshes(open, seen, *lit_, realSeconds, false);
 
     drawSky(viewProjection, eye);
@@ -452,6 +616,7 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
         });
         lit_->use();
         lit_->set("uShadowStrength", 0.0f);
+        glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -463,21 +628,56 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
     drawParticles(particles, viewMatrix, projection, eye);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    if (drawFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, viewWidth, viewHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawFbo_ = 0;
+    }
 }
 
 void SceneRenderer::drawMap(const SceneView& view, const GameObject& target, const UiRect& rect,
-                            int windowHeight, float metresAcross) {
+                            int windowHeight, float metresAcross, double realSeconds) {
     const int x = static_cast<int>(rect.x), w = static_cast<int>(rect.width);
     const int h = static_cast<int>(rect.height);
     const int y = windowHeight - static_cast<int>(rect.y) - h;
     if (w <= 0 || h <= 0) return;
-    glViewport(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
+    const std::size_t slot = mapCalls_++;
+    if (tier_.minimapHz <= 0.0f) {
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        renderMap(view, target.position(), w, h, metresAcross);
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    if (maps_.size() <= slot) maps_.resize(slot + 1);
+    MapPicture& picture = maps_[slot];
+    // The markers and the machine's dot are drawn over it every frame; between redraws the
+    // picture lags the machine by at most a tenth of a second (a pixel or two at a run).
+    const bool due = !picture.drawn || picture.target.width != w || picture.target.height != h ||
+                     realSeconds < picture.drawnAt ||
+                     realSeconds - picture.drawnAt >= 1.0 / tier_.minimapHz;
+    if (due) {
+        ensureTarget(picture.target, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, picture.target.fbo);
+        glViewport(0, 0, w, h);
+        renderMap(view, target.position(), w, h, metresAcross);
+        picture.drawn = true;
+        picture.drawnAt = realSeconds;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.target.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::renderMap(const SceneView& view, const glm::vec3& centre, int w, int h,
+                              float metresAcross) {
     glClearColor(0.36f, 0.42f, 0.33f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    const glm::vec3 centre = target.position();
     const glm::mat4 viewMatrix =
         glm::lookAtLH(centre + glm::vec3(0, 150, 0), centre, glm::vec3(0, 0, 1));
     const float half = metresAcross * 0.5f;
@@ -499,13 +699,14 @@ void SceneRenderer::drawMap(const SceneView& view, const GameObject& target, con
     lit_->set("uFogColor", atmosphere_.skyHorizon);
     lit_->set("uFogDensity", 0.0f);
     lit_->set("uShadowStrength", 0.0f);
-    counts_.map += drawMeshes(view.opaque, seen, *lit_, 0.0, false);
+    counts_.map += drawBatches(seen, *lit_, false) + drawBatches(seen, *lit_, true);
+    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+    counts_.map += drawMeshes(loose_, seen, *lit_, 0.0, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     counts_.map += drawMeshes(view.translucent, seen, *lit_, 0.0, false);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace digsite

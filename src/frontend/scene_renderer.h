@@ -12,9 +12,18 @@
 // Each pass draws only what it may see (see culling.h): the view what lies in the camera's
 // frustum, the minimap what lies in its square, the shadow map what lies in the light's
 // volume and can throw a shadow into the camera's frustum.
+//
+// Work a frame would only repeat is skipped: the shadow map is kept while its square and its
+// casters stand still (a menu, a paused game, a machine waiting), and below the high tier the
+// minimap's picture is drawn a few times a second into a texture that the frames between
+// copy. Below the high tier the view is drawn into a smaller picture that is scaled up to the
+// window (see quality.h).
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
@@ -22,7 +31,10 @@
 
 #include "frontend/culling.h"
 #include "frontend/gl_program.h"
+#include "frontend/meshes.h"
+#include "frontend/quality.h"
 #include "frontend/scene_view.h"
+#include "frontend/static_batches.h"
 #include "platform/ui/layout.h"
 
 namespace digsite {
@@ -36,7 +48,10 @@ struct DrawCounts {
     int opaque = 0;  // those that may cast a shadow
     int shadow = 0;
     int view = 0;
-    int map = 0;  // over all minimaps
+    int map = 0;      // over all minimaps
+    int batched = 0;  // opaque meshes drawn as part of a static batch (see static_batches.h)
+    int batches = 0;
+    bool shadowKept = false;  // the shadow map of the frame before served again
 };
 
 // The lighting of every level: a late-morning sun and a clear sky.
@@ -61,10 +76,17 @@ public:
     // markers' pulse.
     void draw(const SceneView& view, const ParticleField& particles, int width, int height,
               double realSeconds);
-    // The scene from above, centred on `target`, into `rect` (window pixels, top-left
-    // origin), `metresAcross` wide, north up.
+    // The scene from above, after draw() in the same frame (it draws what draw() sorted),
+    // centred on `target`, into `rect` (window pixels, top-left
+    // origin), `metresAcross` wide, north up. Below the high tier the picture is redrawn at the
+    // tier's rate (`realSeconds` keeps it) and copied in between; the n-th call of a frame
+    // keeps the n-th picture.
     void drawMap(const SceneView& view, const GameObject& target, const UiRect& rect,
-                 int windowHeight, float metresAcross);
+                 int windowHeight, float metresAcross, double realSeconds);
+
+    // Takes effect from the next frame on.
+    void setQuality(const QualityTier& tier);
+    const QualityTier& quality() const { return tier_; }
 
     const Atmosphere& atmosphere() const { return atmosphere_; }
     const DrawCounts& lastCounts() const { return counts_; }
@@ -75,10 +97,34 @@ private:
         GLsizei count = 0;
         MeshBounds bounds;
     };
+    // A picture drawn off screen: colour and depth.
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    struct Caster {
+        const GpuMesh* mesh = nullptr;
+        glm::mat4 model{1.0f};
+        std::uint64_t batch = 0;  // the batch's serial; 0 for a mesh of its own
+        bool operator==(const Caster&) const = default;
+    };
+    struct MapPicture {
+        Target target;
+        double drawnAt = 0.0;
+        bool drawn = false;
+    };
+    void makeShadowMap(int size);
+    static void ensureTarget(Target& target, int width, int height);
+    static void release(Target& target);
+    void renderMap(const SceneView& view, const glm::vec3& centre, int width, int height,
+                   float metresAcross);
     // Draws those of `draws` that may be inside `seen`; returns how many it drew.
     int drawMeshes(const std::vector<MeshDraw>& draws, const ClipVolume& seen, GlProgram& program,
                    double realSeconds, bool translucent);
-    void renderShadows(const SceneView& view, const glm::vec3& focus, const ClipVolume& seen);
+    // The same for the static batches with the side rule `twoSided`.
+    int drawBatches(const ClipVolume& seen, GlProgram& program, bool twoSided);
+    void uploadBatches();
+    void renderShadows(const glm::vec3& focus, const ClipVolume& seen);
     void drawSky(const glm::mat4& viewProjection, const glm::vec3& eye);
     void drawParticles(const ParticleField& particles, const glm::mat4& view,
                        const glm::mat4& projection, const glm::vec3& eye);
@@ -87,8 +133,22 @@ private:
     Atmosphere atmosphere_;
     std::unique_ptr<GlProgram> lit_, depth_, sky_, particle_;
     std::array<GpuMesh, 6> meshes_{};
+    std::array<MeshData, 6> meshData_{};
+    StaticBatcher batcher_;
+    std::unordered_map<std::uint64_t, GpuMesh> batchMeshes_;  // by batch serial
+    std::vector<MeshDraw> loose_;  // this frame's opaque draws outside the batches
     GLuint emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    QualityTier tier_ = tierOf(Quality::High);
+    // What the shadow map holds: its light and the casters drawn into it.
+    std::vector<Caster> casters_, drawnCasters_;
+    glm::mat4 drawnLight_{0.0f};
+    bool shadowValid_ = false;
+    Target scaled_;       // the view below full scale
+    GLuint drawFbo_ = 0;  // where the view is drawn this frame
+    std::vector<MapPicture> maps_;
+    std::size_t mapCalls_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     glm::mat4 lightViewProjection_{1.0f};
     DrawCounts counts_;

@@ -16,8 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/quality.h"
 #include "platform/log/format.h"
-
 #include "platform/store/user_dirs.h"
 
 namespace digsite {
@@ -132,10 +132,10 @@ Settings parseSettings(const std::string& text, std::vector<std::string>& refuse
         // A parse error, or a number past any double (out_of_range).
         throw std::runtime_error(std::string("/: not JSON (") + e.what() + ")");
     }
-    onlyKeys(
-        json, "",
-        {"version", "resolution", "fullscreen", "vsync", "volume", "effectsVolume", "musicVolume",
-         "shadows", "renderScale", "cameraSensitivity", "invertCamera", "bindings"});
+    onlyKeys(json, "",
+             {"version", "resolution", "fullscreen", "vsync", "volume", "effectsVolume",
+              "musicVolume", "shadows", "renderScale", "cameraSensitivity", "invertCamera",
+              "quality", "frameCap", "bindings"});
     Settings s = defaultSettings();
     if (json.contains("version") &&
         !(json["version"].is_number_integer() && wide(json["version"]) == kFormatVersion))
@@ -185,6 +185,22 @@ Settings parseSettings(const std::string& text, std::vector<std::string>& refuse
         if (!v.is_string() || !isShadowsValue(v.get<std::string>()))
             fail("/shadows", "\"off\", \"low\" or \"high\"");
         s.shadows = v.get<std::string>();
+    }
+    if (json.contains("quality")) {
+        const Json& q = json["quality"];
+        if (!q.is_string() ||
+            (q.get<std::string>() != "auto" && !parseQuality(q.get<std::string>())))
+            fail("/quality", "one of \"auto\", \"low\", \"medium\", \"high\"");
+        s.quality = q.get<std::string>();
+    }
+    if (json.contains("frameCap")) {
+        const Json& f = json["frameCap"];
+        const char* expected = "0 (the display's refresh rate) or frames a second from 15 to 1000";
+        if (!f.is_number_integer()) fail("/frameCap", expected);
+        if (wide(f) != 0 && (wide(f) < 15 || wide(f) > 1000))
+            refuse(refused, "/frameCap", expected, f, std::to_string(s.frameCap));
+        else
+            s.frameCap = f.get<int>();
     }
     if (json.contains("bindings")) {
         const Json& b = json["bindings"];
@@ -258,6 +274,8 @@ std::string formatSettings(const Settings& s) {
     json["renderScale"] = s.renderScale;
     json["cameraSensitivity"] = s.cameraSensitivity;
     json["invertCamera"] = s.invertCamera;
+    json["quality"] = s.quality;
+    json["frameCap"] = s.frameCap;
     Json axes = Json::object();
     for (const auto& [name, a] : s.bindings.axes)
         axes[name] = {{"negative", a.negativeKeys},   {"positive", a.positiveKeys},

@@ -1,5 +1,6 @@
 #pragma once
-// The player's settings: window size, fullscreen, vsync, volume and the control bindings,
+// The player's settings: window size, fullscreen, vsync, volume, graphics quality, the frame
+// cap and the control bindings,
 // kept in $XDG_CONFIG_HOME/digsite/settings.json (~/.config when the variable is unset).
 //
 // The file is all or nothing: a file that does not parse, or has one wrong value, gives the
@@ -33,6 +34,12 @@ struct Settings {
     float renderScale = 1.0f;        // 0.5..1: the 3D scene's share of the window's pixels
     float cameraSensitivity = 1.0f;  // 0.25..3, orbit speed of mouse, stick and keys
     bool invertCamera = false;       // up on the mouse or stick tilts the view down
+    // Graphics quality: "auto" (chosen from the GL renderer at start), "low", "medium" or
+    // "high" (see quality.h); `shadows` and `renderScale` above can only lower a tier.
+    std::string quality = "auto";
+    // Frames a second at most when vsync is off or does not hold the frame: 0 is the
+    // display's refresh rate (60 where the display does not say), else 15 .. 1000.
+    int frameCap = 0;
     Bindings bindings;
 };
 Settings defaultSettings();

@@ -81,37 +81,43 @@ void Engine::runFixedSteps() {
         fixedOwed_ -= dt;
         time_.fixedTime += dt;
         time_.deltaTime = dt;
-        compactLive();
-        const std::size_t n = live_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = live_[i];
-            if (c && c->started_) guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-        }
+        runHook(fixedWalk_, Component::kNoFixedUpdate, "FixedUpdate", &Component::FixedUpdate);
         if (physics_) physics_->step(dt);
     }
     time_.deltaTime = frameDelta;
 }
 
 void Engine::runUpdates() {
-    compactLive();
-    const std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_) guarded(c, "Update", [c] { c->Update(); });
-    }
+    runHook(updateWalk_, Component::kNoUpdate, "Update", &Component::Update);
 }
 
 void Engine::runLateUpdates() {
+    runHook(lateWalk_, Component::kNoLateUpdate, "LateUpdate", &Component::LateUpdate);
+}
+
+void Engine::runHook(HookWalk& walk, std::uint8_t emptyFlag, std::string_view hook,
+                     void (Component::*call)()) {
     compactLive();
-    const std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_) guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+    if (walk.version != liveVersion_) {
+        walk.slots.clear();
+        for (std::size_t i = 0; i < live_.size(); ++i)
+            if (!(live_[i]->emptyHooks_ & emptyFlag))
+                walk.slots.push_back(static_cast<std::uint32_t>(i));
+        walk.version = liveVersion_;
+    }
+    // Components that go live during the walk wait for the next frame; those that leave it
+    // leave a hole (live_ is compacted only between walks).
+    for (std::uint32_t slot : walk.slots) {
+        Component* c = live_[slot];
+        if (!c || !c->started_ || (c->emptyHooks_ & emptyFlag)) continue;
+        guarded(c, hook, [c, call] { (c->*call)(); });
+        if (c->emptyHooks_ & emptyFlag) ++liveVersion_;  // c is still here: destroys wait
     }
 }
 
 void Engine::compactLive() {
     if (liveHoles_ == 0) return;
+    ++liveVersion_;
     std::size_t kept = 0;
     for (Component* c : live_) {
         if (!c) continue;
@@ -376,6 +382,7 @@ void Engine::activateComponent(Component& c) {
     c.live_ = true;
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
+    ++liveVersion_;
     if (!c.started_ && !c.startPending_) {
         c.startPending_ = true;
         startQueue_.push_back(c.handle());

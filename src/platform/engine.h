@@ -110,6 +110,13 @@ private:
     void componentAdded(Component& component);
     void destroyNow(GameObject& object);
     void compactLive();
+    // One per-frame hook over the live components that have it, in activation order.
+    struct HookWalk {
+        std::vector<std::uint32_t> slots;  // indices into live_
+        std::uint64_t version = ~std::uint64_t(0);
+    };
+    void runHook(HookWalk& walk, std::uint8_t emptyFlag, std::string_view hook,
+                 void (Component::*call)());
     void addRoot(GameObject& object);
     void removeRoot(GameObject& object);
 
@@ -152,6 +159,11 @@ private:
     // hole that compactLive() closes between phases, so walks never shift under a script.
     std::vector<Component*> live_;
     std::size_t liveHoles_ = 0;
+    // Bumped whenever live_ changes or a component turns out to lack a hook: the walks below
+    // are made again from live_ only then, so a frame visits only components with the hook
+    // (the town's colliders and renderers have none).
+    std::uint64_t liveVersion_ = 0;
+    HookWalk fixedWalk_, updateWalk_, lateWalk_;
     std::vector<Handle> startQueue_;
     std::vector<Handle> destroyQueue_;
     std::vector<Handle> moved_;

@@ -164,9 +164,13 @@ TEST(SettingsTest, TheWrittenFileReadsBackAsWritten) {
     s.height = 1080;
     s.fullscreen = true;
     s.volume = 0.25f;
+    s.quality = "medium";
+    s.frameCap = 30;
     s.bindings.axes["Vertical"].positiveKeys = {"I"};
     const Settings back = parseSettings(formatSettings(s));
     EXPECT_EQ(back.width, 1920);
+    EXPECT_EQ(back.quality, "medium");
+    EXPECT_EQ(back.frameCap, 30);
     EXPECT_TRUE(back.fullscreen);
     EXPECT_FLOAT_EQ(back.volume, 0.25f);
     EXPECT_EQ(back.bindings.axes.at("Vertical").positiveKeys, std::vector<std::string>{"I"});
@@ -200,6 +204,11 @@ TEST(SettingsTest, FaultsNameTheirPlace) {
         {"{ \"bindings\": { \"axes\": { \"Vertical\": { \"padAxis\": \"leftz\" } } } }",
          "/bindings/axes/Vertical/padAxis"},
         {"{ \"vsync\": true", "/"},
+        {"{ \"quality\": \"ultra\" }", "/quality"},
+        {"{ \"quality\": 2 }", "/quality"},
+        {"{ \"frameCap\": 10 }", "/frameCap"},
+        {"{ \"frameCap\": 60.5 }", "/frameCap"},
+        {"{ \"frameCap\": 100000 }", "/frameCap"},
         {"{ \"volume\": 1e999 }", "/"},
     };
     for (const Case& c : cases) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -222,6 +223,9 @@ struct BulletWorld::Impl {
     // Declared after Bullet's parts so they go first.
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<Watch> watches;  // one per collider, at the same index
+    // The colliders on each object, so a moved object finds its own without asking every
+    // component what it is.
+    std::unordered_map<const GameObject*, std::vector<ColliderRecord*>> byObject;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::uint32_t nextSerial = 1;
     std::vector<Overlap> overlaps;  // sorted by key
@@ -428,13 +432,17 @@ void BulletWorld::Impl::rebuild(BodyRecord& b) {
     rigid.setFlags(body.useGravity ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
     rigid.updateInertiaTensor();
 
+    rigid.setGravity(body.useGravity ? toBt(settings.gravity) : btVector3(0, 0, 0));
+    b.dirty = false;
+    // A kinematic body of triggers only meets nothing in the dynamics world: it goes where
+    // its object goes and its triggers live in the trigger broadphase. It stays out, and
+    // step() keeps its velocity as the world would.
+    b.inWorld = !(body.isKinematic && b.solids == 0);
+    if (!b.inWorld) return;
     // A body of triggers only still moves (and falls) but touches nothing solid.
     const int group =
         body.isKinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
     dynamics.addRigidBody(&rigid, group, b.solids > 0 ? btBroadphaseProxy::AllFilter : 0);
-    rigid.setGravity(body.useGravity ? toBt(settings.gravity) : btVector3(0, 0, 0));
-    b.inWorld = true;
-    b.dirty = false;
 }
 
 // Scripts, tweens and parents move a body's object: a kinematic body follows it (Bullet
@@ -461,7 +469,10 @@ void BulletWorld::Impl::followObject(BodyRecord& b) {
 // and to its object. It leaves the world where it last was, at rest, with one ERROR; its
 // object keeps the last finite pose.
 bool BulletWorld::Impl::freezeIfNotFinite(BodyRecord& b, const char* when) {
-    if (b.frozen || !b.inWorld) return b.frozen;
+    if (b.frozen) return true;
+    // A kinematic body of triggers only is out of the world but still goes where its object
+    // goes, so it is checked all the same.
+    if (!b.inWorld && !b.body->isKinematic) return false;
     const btRigidBody& rigid = *b.rigid;
     const btTransform& pose = rigid.getWorldTransform();
     const auto finite = [](const btVector3& v) {
@@ -473,7 +484,7 @@ bool BulletWorld::Impl::freezeIfNotFinite(BodyRecord& b, const char* when) {
         return false;
     engine.log().error("physics: the body of " + b.object->path() + " is no longer finite " + when +
                        "; frozen where it last was");
-    dynamics.removeRigidBody(b.rigid.get());
+    if (b.inWorld) dynamics.removeRigidBody(b.rigid.get());
     const btTransform last(toBt(b.seenRotation), toBt(b.seenPosition));
     b.rigid->setWorldTransform(last);
     b.rigid->setInterpolationWorldTransform(last);
@@ -521,8 +532,8 @@ void BulletWorld::Impl::carryScriptMoves() {
     for (auto& b : bodies) followObject(*b);
     // Only objects that moved since the last step: still colliders cost nothing.
     for (GameObject* object : engine.takeMovedObjects())
-        for (Collider* collider : object->getComponents<Collider>())
-            if (ColliderRecord* r = record(*collider)) refresh(*r);
+        if (auto it = byObject.find(object); it != byObject.end())
+            for (ColliderRecord* r : it->second) refresh(*r);
     for (auto& b : bodies) {
         if (b->frozen) continue;
         if (b->dirty) rebuild(*b);
@@ -617,6 +628,10 @@ BulletWorld::~BulletWorld() = default;
 void BulletWorld::step(float seconds) {
     impl_->carryScriptMoves();
     impl_->dynamics.stepSimulation(seconds, 0, seconds);  // exactly one step of this length
+    // What the world does for its kinematic bodies: the velocity from the step's move.
+    for (auto& b : impl_->bodies)
+        if (!b->inWorld && !b->frozen && b->body->isKinematic)
+            b->rigid->saveKinematicState(seconds);
     impl_->writeBackBodies();
     std::size_t exitCount = 0;
     const std::vector<Overlap> changes = impl_->findTriggerChanges(exitCount);
@@ -636,6 +651,7 @@ void BulletWorld::addCollider(Collider& collider) {
     r->owner = w.ownerOf(*r->object);
     if (r->owner) r->owner->colliders.push_back(r.get());
     w.watches.push_back({r->object, glm::mat4(0.0f)});
+    w.byObject[r->object].push_back(r.get());
     r->object->watchTransform();
     w.measure(*r);
     w.attach(*r);
@@ -651,6 +667,10 @@ void BulletWorld::removeCollider(Collider& collider) {
     r->object->unwatchTransform();
     if (r->owner) std::erase(r->owner->colliders, r);
     w.forget(r->serial);
+    if (auto it = w.byObject.find(r->object); it != w.byObject.end()) {
+        std::erase(it->second, r);
+        if (it->second.empty()) w.byObject.erase(it);
+    }
     collider.physicsLink() = {};
     const std::size_t index = r->index;
     if (index + 1 != w.colliders.size()) {

@@ -47,9 +47,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks. The base versions do nothing but note that this type has no such
+    // hook, so the engine stops calling it (an override therefore never calls the base).
+    virtual void FixedUpdate() { emptyHooks_ |= kNoFixedUpdate; }
+    virtual void Update() { emptyHooks_ |= kNoUpdate; }
+    virtual void LateUpdate() { emptyHooks_ |= kNoLateUpdate; }
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnDisable() {}
@@ -64,6 +66,8 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not since
     bool startPending_ = false;
+    static constexpr std::uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+    std::uint8_t emptyHooks_ = 0;
     std::size_t liveIndex_ = 0;
 };
 

@@ -9,11 +9,6 @@ Object::~Object() {
     HandleTable::release(handle_);
 }
 
-std::vector<HandleTable::Slot>& HandleTable::slots() {
-    static std::vector<Slot> table(1);  // slot 0 stays empty
-    return table;
-}
-
 std::vector<std::uint32_t>& HandleTable::freeList() {
     static std::vector<std::uint32_t> list;
     return list;

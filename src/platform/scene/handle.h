@@ -36,9 +36,12 @@ class HandleTable {
 public:
     static Handle acquire(Object* object);
     static void release(Handle handle);
+    // Inline, with the table's one reference taken once: scripts, tweens and triggers look
+    // handles up many times a frame.
     static Object* lookup(Handle handle) noexcept {
-        if (handle.index == 0 || handle.index >= slots().size()) return nullptr;
-        const Slot& slot = slots()[handle.index];
+        const std::vector<Slot>& table = slots();
+        if (handle.index == 0 || handle.index >= table.size()) return nullptr;
+        const Slot& slot = table[handle.index];
         return slot.generation == handle.generation ? slot.object : nullptr;
     }
 
@@ -47,7 +50,10 @@ private:
         Object* object = nullptr;
         std::uint32_t generation = 1;
     };
-    static std::vector<Slot>& slots();
+    static std::vector<Slot>& slots() {
+        static std::vector<Slot> table(1);  // slot 0 stays empty
+        return table;
+    }
     static std::vector<std::uint32_t>& freeList();
 };
 

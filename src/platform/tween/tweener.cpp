@@ -1,6 +1,9 @@
 #include "platform/tween/tweener.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
 
 #include "platform/engine.h"
 #include "platform/scene/euler.h"
@@ -17,15 +20,49 @@ float applyEase(Ease ease, float t) {
     return 1.0f - (1.0f - t) * (1.0f - t);
 }
 
+std::uint32_t Tweener::newEnd() {
+    if (!freeEnds_.empty()) {
+        const std::uint32_t index = freeEnds_.back();
+        freeEnds_.pop_back();
+        return index;
+    }
+    ends_.emplace_back();
+    return static_cast<std::uint32_t>(ends_.size() - 1);
+}
+
+Tweener::End Tweener::takeEnd(std::uint32_t index) {
+    End end = std::move(ends_[index]);
+    ends_[index] = {};
+    freeEnds_.push_back(index);
+    return end;
+}
+
 TweenId Tweener::add(GameObject& target, TweenProperty property, const glm::vec3& to, float seconds,
                      Options options) {
-    Tween tween{nextId_++, target.handle(),        property,    target.localPosition(),
-                to,        target.localRotation(), {},          std::max(0.0f, seconds),
-                0.0f,      std::move(options),     std::nullopt};
+    Tween tween{
+        nextId_++, target.handle(),        property, options.ease,           target.localPosition(),
+        to,        target.localRotation(), {},       std::max(0.0f, seconds)};
+    if (options.onComplete) {
+        tween.end = newEnd();
+        ends_[tween.end].onComplete = std::move(options.onComplete);
+        ends_[tween.end].owner = options.owner;
+    }
     switch (property) {
-        case TweenProperty::Rotation:
+        case TweenProperty::Rotation: {
             tween.toRotation = quatFromEuler(to);
+            // glm::slerp's own steps, done once rather than every frame.
+            tween.towards = tween.toRotation;
+            float cosTheta = glm::dot(tween.fromRotation, tween.toRotation);
+            if (cosTheta < 0.0f) {
+                tween.towards = -tween.toRotation;
+                cosTheta = -cosTheta;
+            }
+            if (cosTheta <= 1.0f - glm::epsilon<float>()) {
+                tween.angle = std::acos(cosTheta);
+                tween.sinAngle = std::sin(tween.angle);
+            }
             break;
+        }
         case TweenProperty::Scale:
             tween.from = target.localScale();
             break;
@@ -33,7 +70,7 @@ TweenId Tweener::add(GameObject& target, TweenProperty property, const glm::vec3
             break;
     }
     const TweenId id = tween.id;
-    (advancing_ ? started_ : tweens_).push_back(std::move(tween));
+    (advancing_ ? started_ : tweens_).push_back(tween);
     return id;
 }
 
@@ -63,6 +100,7 @@ TweenId Tweener::scaleLocal(GameObject& target, const glm::vec3& to, float secon
 }
 
 Tweener::Tween* Tweener::find(TweenId id) {
+    if (id == 0) return nullptr;  // the mark of an ended tween
     for (auto* list : {&tweens_, &started_})
         for (Tween& t : *list)
             if (t.id == id) return &t;
@@ -80,8 +118,10 @@ Signal Tweener::completion(TweenId id) {
         over.fire();
         return over;
     }
-    if (!tween->done) tween->done.emplace();
-    return *tween->done;
+    if (tween->end == kNoEnd) tween->end = newEnd();
+    End& end = ends_[tween->end];
+    if (!end.done) end.done.emplace();
+    return *end.done;
 }
 
 void Tweener::apply(GameObject& object, const Tween& tween, float eased) {
@@ -99,12 +139,24 @@ void Tweener::apply(GameObject& object, const Tween& tween, float eased) {
             object.setLocalPosition(p);
             break;
         }
-        case TweenProperty::Rotation:
-            // glm::slerp turns the shortest way; the end sets the target exactly.
-            object.setLocalRotation(eased >= 1.0f
-                                        ? tween.toRotation
-                                        : glm::slerp(tween.fromRotation, tween.toRotation, eased));
+        case TweenProperty::Rotation: {
+            // As glm::slerp turns, the shortest way; the end sets the target exactly.
+            if (eased >= 1.0f) {
+                object.setLocalRotation(tween.toRotation);
+                break;
+            }
+            const glm::quat& x = tween.fromRotation;
+            const glm::quat& z = tween.towards;
+            if (tween.angle < 0.0f)
+                object.setLocalRotation(
+                    glm::quat(glm::mix(x.w, z.w, eased), glm::mix(x.x, z.x, eased),
+                              glm::mix(x.y, z.y, eased), glm::mix(x.z, z.z, eased)));
+            else
+                object.setLocalRotation((std::sin((1.0f - eased) * tween.angle) * x +
+                                         std::sin(eased * tween.angle) * z) /
+                                        tween.sinAngle);
             break;
+        }
         case TweenProperty::Scale:
             object.setLocalScale(glm::mix(tween.from, tween.to, eased));
             break;
@@ -113,40 +165,47 @@ void Tweener::apply(GameObject& object, const Tween& tween, float eased) {
 
 void Tweener::advance(float deltaSeconds) {
     advancing_ = true;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count; ++i) {
         Tween& tween = tweens_[i];
+        if (tween.id == 0) continue;  // ended: a gap until the next compaction
         auto* object = static_cast<GameObject*>(HandleTable::lookup(tween.target));
-        if (!object) continue;  // its object is gone: dropped without completion
+        if (!object) {  // its object is gone: dropped without completion
+            tween.id = 0;
+            ++gaps_;
+            if (tween.end != kNoEnd) takeEnd(tween.end);
+            continue;
+        }
         tween.elapsed += deltaSeconds;
         const float t = tween.seconds > 0.0f ? std::min(1.0f, tween.elapsed / tween.seconds) : 1.0f;
         if (t < 1.0f) {
-            apply(*object, tween, applyEase(tween.options.ease, t));
-            if (kept != i) {
-                tweens_[kept] = std::move(tween);
-                tweens_[i].id = 0;
-            }
-            ++kept;
+            apply(*object, tween, applyEase(tween.ease, t));
             continue;
         }
         apply(*object, tween, 1.0f);
-        // Moved out first: the completion action may start tweens, and it must see this one
-        // as finished.
-        Tween finished = std::move(tween);
+        // Out of the running first: the completion action may start tweens, and it must see
+        // this one as finished.
         tween.id = 0;
-        if (finished.options.onComplete) {
-            const auto* owner =
-                static_cast<const Component*>(HandleTable::lookup(finished.options.owner));
+        ++gaps_;
+        if (tween.end == kNoEnd) continue;
+        End end = takeEnd(tween.end);
+        if (end.onComplete) {
+            const auto* owner = static_cast<const Component*>(HandleTable::lookup(end.owner));
             // The action belongs to the script that started the tween; with that script gone
             // it has nothing left to act for (and would reach freed memory).
-            const bool ownerGone = finished.options.owner.index != 0 && !owner;
-            if (!ownerGone) engine_.guarded(owner, "tween completion", finished.options.onComplete);
+            const bool ownerGone = end.owner.index != 0 && !owner;
+            if (!ownerGone) engine_.guarded(owner, "tween completion", end.onComplete);
         }
-        if (finished.done) finished.done->fire();
+        if (end.done) end.done->fire();
     }
-    tweens_.resize(kept);
+    // Closing the gaps moves every tween behind them; done when they are a quarter of the
+    // array, that costs a frame a few copies per ended tween rather than one per tween.
+    if (gaps_ * 4 > tweens_.size()) {
+        std::erase_if(tweens_, [](const Tween& t) { return t.id == 0; });
+        gaps_ = 0;
+    }
     advancing_ = false;
-    for (Tween& t : started_) tweens_.push_back(std::move(t));
+    tweens_.insert(tweens_.end(), started_.begin(), started_.end());
     started_.clear();
 }
 

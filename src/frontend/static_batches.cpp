@@ -1,0 +1,78 @@
+#include "frontend/static_batches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/mat3x3.hpp>
+
+#include "frontend/meshes.h"
+#include "platform/render/renderer.h"
+
+namespace digsite {
+
+StaticBatcher::StaticBatcher(MeshSource meshes) : meshes_(std::move(meshes)) {}
+
+void StaticBatcher::update(const std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& loose) {
+    ++frame_;
+    loose.clear();
+    std::map<std::tuple<int, int, bool>, std::vector<Member>> cells;
+    for (const MeshDraw& d : opaque) {
+        const Renderer& r = *d.renderer;
+        Track& t = tracks_[&r];
+        if (t.seen + 1 == frame_ && t.model == d.model && t.color == r.color && t.mesh == r.mesh) {
+            ++t.still;
+        } else {
+            t.model = d.model;
+            t.color = r.color;
+            t.mesh = r.mesh;
+            t.still = 0;
+        }
+        t.seen = frame_;
+        if (t.still < kSettleFrames) {
+            loose.push_back(d);
+            continue;
+        }
+        const glm::vec3 at(d.model[3]);
+        const auto key =
+            std::make_tuple(static_cast<int>(std::floor(at.x / kCellMetres)),
+                            static_cast<int>(std::floor(at.z / kCellMetres)), r.mesh == "plane");
+        cells[key].push_back({&r, d.model, r.color});
+    }
+    std::erase_if(tracks_, [this](const auto& entry) { return entry.second.seen != frame_; });
+
+    std::erase_if(batches_, [&](const auto& entry) { return !cells.count(entry.first); });
+    std::erase_if(members_, [&](const auto& entry) { return !cells.count(entry.first); });
+    for (auto& [key, members] : cells) {
+        std::vector<Member>& merged = members_[key];
+        if (merged == members) continue;
+        StaticBatch& batch = batches_[key];
+        batch.twoSided = std::get<2>(key);
+        merge(batch, members);
+        merged = std::move(members);
+    }
+}
+
+void StaticBatcher::merge(StaticBatch& batch, const std::vector<Member>& members) {
+    batch.vertices.clear();
+    batch.indices.clear();
+    glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const Member& m : members) {
+        const MeshData& mesh = meshes_(m.renderer->mesh);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m.model)));
+        const auto base = static_cast<std::uint32_t>(batch.vertices.size());
+        for (const MeshVertex& v : mesh.vertices) {
+            const glm::vec3 p(m.model * glm::vec4(v.position, 1.0f));
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+            batch.vertices.push_back({p, normalMatrix * v.normal, m.color});
+        }
+        for (std::uint32_t i : mesh.indices) batch.indices.push_back(base + i);
+    }
+    if (batch.vertices.empty()) low = high = glm::vec3(0.0f);
+    batch.bounds = {(low + high) * 0.5f, (high - low) * 0.5f};
+    batch.serial = nextSerial_++;
+    batch.members = static_cast<int>(members.size());
+}
+
+}  // namespace digsite

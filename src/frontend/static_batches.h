@@ -1,0 +1,88 @@
+#pragma once
+// The town stands still, yet drawing it mesh by mesh costs a draw call per house wall, per
+// pass, per frame, and llvmpipe pays for each one on the frame's own thread. Meshes that have
+// kept their place, look and colour for a while are merged here, on the CPU, into one mesh
+// per square of the town (and per side rule: planes are seen from both sides), with their
+// colours in the vertices, so a pass draws a few dozen batches instead of hundreds of meshes.
+//
+// What moves, changes colour or has just appeared is drawn on its own until it has stood
+// still for `kSettleFrames` frames; a square whose members change (one leaves, moves or joins)
+// is merged again, which costs a few thousand vertices on the CPU, not a frame. Vertices are
+// the mesh's own put through the same matrix the shader would use, so the picture is the same.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "frontend/culling.h"
+#include "frontend/scene_view.h"
+
+namespace digsite {
+
+struct MeshData;
+class Renderer;
+
+struct BatchVertex {
+    glm::vec3 position;  // world space
+    glm::vec3 normal;    // world space, not normalised (the shader does, as for a lone mesh)
+    glm::vec4 color;
+};
+
+struct StaticBatch {
+    std::vector<BatchVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    MeshBounds bounds;  // world space
+    bool twoSided = false;
+    std::uint64_t serial = 0;  // new with every merge: what the GPU holds is known by it
+    int members = 0;
+};
+
+class StaticBatcher {
+public:
+    static constexpr int kSettleFrames = 30;
+    static constexpr float kCellMetres = 32.0f;
+
+    // The CPU meshes by kind ("box", "plane" ...); planes are two-sided.
+    using MeshSource = std::function<const MeshData&(const std::string& kind)>;
+    explicit StaticBatcher(MeshSource meshes);
+
+    // Takes the frame's opaque draws: those settled go into batches, the others are put into
+    // `loose` to be drawn on their own.
+    void update(const std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& loose);
+
+    // Keyed by square and side rule; stable while their members are.
+    const std::map<std::tuple<int, int, bool>, StaticBatch>& batches() const { return batches_; }
+
+private:
+    struct Track {
+        glm::mat4 model{0.0f};
+        glm::vec4 color{0.0f};
+        std::string mesh;
+        int still = 0;
+        std::uint64_t seen = 0;
+    };
+    struct Member {
+        const Renderer* renderer;
+        glm::mat4 model;
+        glm::vec4 color;
+        bool operator==(const Member&) const = default;
+    };
+    void merge(StaticBatch& batch, const std::vector<Member>& members);
+
+    MeshSource meshes_;
+    std::unordered_map<const Renderer*, Track> tracks_;
+    std::map<std::tuple<int, int, bool>, StaticBatch> batches_;
+    std::map<std::tuple<int, int, bool>, std::vector<Member>> members_;  // as merged
+    std::uint64_t frame_ = 0;
+    std::uint64_t nextSerial_ = 1;
+};
+
+}  // namespace digsite
