@@ -48,8 +48,9 @@ void MenuNotice::showLink() {
 
 void MenuNotice::showText(const std::string& text) {
     GameObject* l = label.get();
-    if (!l) throw std::runtime_error("field `label` of MenuNotice on " + gameObject().path() +
-                                     " is empty");
+    if (!l)
+        throw std::runtime_error("field `label` of MenuNotice on " + gameObject().path() +
+                                 " is empty");
     // The Text is on the label or on its first child (a backdrop with its line).
     Text* t = l->getComponent<Text>();
     if (!t && l->child(0)) t = l->child(0)->getComponent<Text>();

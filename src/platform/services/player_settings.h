@@ -17,8 +17,8 @@ struct PlayerSettings {
     float musicVolume = 1.0f;    // 0..1, under the master
     bool fullscreen = false;
     bool vsync = true;
-    std::string shadows = "high";  // off, low, high
-    float renderScale = 1.0f;      // 0.5..1
+    std::string shadows = "high";    // off, low, high
+    float renderScale = 1.0f;        // 0.5..1
     float cameraSensitivity = 1.0f;  // 0.25..3
     bool invertCamera = false;
     // Grows with every change, so a reader sees that something changed without comparing.
