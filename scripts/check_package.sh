@@ -12,6 +12,13 @@ fi
 bash scripts/package.sh
 debs=(build/package/digsite_*.deb)
 [ "${#debs[@]}" = 1 ] || { echo "check_package.sh: expected one package, found: ${debs[*]}" >&2; exit 1; }
+# What the game needs at run time beyond what the linker sees, and the window's library.
+depends=$(dpkg-deb -f "${debs[0]}" Depends)
+echo "Depends: $depends"
+for needed in libsdl2-2.0-0 libgl1 fonts-dejavu-core; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] ||
+        { echo "check_package.sh: the package does not depend on $needed" >&2; exit 1; }
+done
 had=no
 dpkg-query -W -f='${Status}' digsite 2>/dev/null | grep -q "install ok installed" && had=yes
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./${debs[0]}"

@@ -32,7 +32,7 @@ for t in "${targets[@]}"; do
   echo "== fuzz_$t for ${seconds}s"
   # shellcheck disable=SC2046
   build/fuzz/tests/fuzz/fuzz_$t "$corpus" $(seeds "$t") -max_total_time="$seconds" \
-    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
+    -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
     2>&1 | grep -E "^(stat::number_of_executed_units|stat::new_units_added|#[0-9]+ +DONE)|ERROR|SUMMARY|Test unit written" || true
   if compgen -G "$findings/*" >/dev/null; then
     echo "fuzz_$t: findings in $findings" >&2

@@ -83,6 +83,18 @@ def envelope(n, attack, release, hold_shape=1.0):
     return out
 
 
+def grains(n, count, span, length, tau, rng):
+    """`count` short noise bursts (stones, pebbles, snow crystals) starting at random in the
+    first `span` samples, each `length` samples long and dying with time constant `tau`."""
+    out = [0.0] * n
+    for _ in range(count):
+        at = rng.randrange(0, span)
+        for k in range(length):
+            if at + k < n:
+                out[at + k] += rng.uniform(-1, 1) * math.exp(-k / tau)
+    return out
+
+
 def decay(n, seconds):
     return [math.exp(-i / (seconds * RATE)) for i in range(n)]
 
@@ -149,26 +161,16 @@ def dig(seed):
     rng = random.Random(seed)
     n = int(0.8 * RATE)
     crunch = times(bandpass(noise(n, rng), 200.0, 2500.0), decay(n, 0.18))
-    grains = [0.0] * n
-    for _ in range(40):  # stones against the teeth
-        at = rng.randrange(0, n // 2)
-        for k in range(200):
-            if at + k < n:
-                grains[at + k] += rng.uniform(-1, 1) * math.exp(-k / 25.0)
+    stones = grains(n, 40, n // 2, 200, 25.0, rng)  # stones against the teeth
     thump = times(tone(55, 0.8), decay(n, 0.08))
-    return normalise(mix(normalise(crunch, 0.7), normalise(grains, 0.35), thump), 0.85)
+    return normalise(mix(normalise(crunch, 0.7), normalise(stones, 0.35), thump), 0.85)
 
 
 def dump(seed):
     rng = random.Random(seed)
     n = int(1.4 * RATE)
     pour = times(lowpass(noise(n, rng), 700.0), envelope(n, 0.15, 0.5, 0.6))
-    pebbles = [0.0] * n
-    for _ in range(90):
-        at = rng.randrange(0, int(n * 0.8))
-        for k in range(160):
-            if at + k < n:
-                pebbles[at + k] += rng.uniform(-1, 1) * math.exp(-k / 18.0)
+    pebbles = grains(n, 90, int(n * 0.8), 160, 18.0, rng)
     rumble = times(tone(42, 1.4, ((1, 1.0), (2, 0.4))), envelope(n, 0.2, 0.6, 0.4))
     return normalise(mix(normalise(pour, 0.7), normalise(highpass(pebbles, 800.0), 0.3),
                          normalise(rumble, 0.35)), 0.85)
@@ -207,12 +209,7 @@ def snow(seed):
     rng = random.Random(seed)
     n = int(1.0 * RATE)
     swish = times(bandpass(noise(n, rng), 1200.0, 6000.0), envelope(n, 0.12, 0.45, 0.7))
-    crunch = [0.0] * n
-    for _ in range(120):
-        at = rng.randrange(0, int(n * 0.85))
-        for k in range(60):
-            if at + k < n:
-                crunch[at + k] += rng.uniform(-1, 1) * math.exp(-k / 10.0)
+    crunch = grains(n, 120, int(n * 0.85), 60, 10.0, rng)
     return normalise(mix(normalise(swish, 0.5), normalise(lowpass(crunch, 3000.0), 0.45)), 0.75)
 
 

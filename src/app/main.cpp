@@ -69,7 +69,12 @@ int main(int argc, char** argv) {
     if (benchSoak->parsed())
         return digsite::runBenchSoak(soakFiles, soakRounds, std::cout, std::cerr);
 #ifdef DIGSITE_HAS_FRONTEND
-    if (benchWindow->parsed()) return digsite::runBenchWindow(windowFrames, windowLevel);
+    if (benchWindow->parsed()) {
+        const std::string error =
+            digsite::startLevelError({"", windowLevel}, digsite::builtinContentDir());
+        if (!error.empty()) return digsite::usageError("digsite bench window", error);
+        return digsite::runBenchWindow(windowFrames, windowLevel);
+    }
 #endif
     if (check->parsed()) return digsite::runCheck(checkDir);
     if (play.parsed()) return play.execute();

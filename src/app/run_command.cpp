@@ -46,10 +46,8 @@ constexpr const char* kYardRoot = "TestYard";
 constexpr const char* kLevelsRoot = "Levels";
 constexpr const char* kBriefingClose = "HUD/pnBriefing/Close";
 
-// The number of levels the scene's level manager lists, read from the scene file before
-// anything starts, so that a --level out of range is a usage error rather than a window that
-// opens on another level. Nullopt when the file does not list them itself (the level manager
-// then mends an out-of-range level as it does for a damaged store).
+// The number of levels the scene's level manager lists in its scene file; nullopt when the
+// file does not list them itself.
 std::optional<int> levelCountOf(const std::filesystem::path& contentDir, const std::string& scene) {
     std::ifstream in(contentDir / "scenes" / (scene + ".json"));
     if (!in) return std::nullopt;
@@ -149,6 +147,13 @@ bool startAt(App& app, const StartPoint& start, std::string& error) {
     return true;
 }
 
+std::string startLevelError(const StartPoint& start, const std::filesystem::path& contentDir) {
+    if (start.level.empty() || start.level == "yard") return {};
+    const std::optional<int> count =
+        levelCountOf(contentDir, start.scene.empty() ? kGameScene : start.scene);
+    return count ? levelRangeError(start.level, *count) : std::string();
+}
+
 RunCommand::RunCommand(CLI::App& parser)
     : command_(parser.add_subcommand("run",
                                      "play scenario files headless and check their expectations")) {
@@ -222,13 +227,6 @@ bool PlayCommand::parsed() const {
     return command_->parsed();
 }
 
-std::string PlayCommand::levelError(const std::filesystem::path& contentDir) const {
-    if (start_.level.empty() || start_.level == "yard") return {};
-    const std::optional<int> count =
-        levelCountOf(contentDir, start_.scene.empty() ? kGameScene : start_.scene);
-    return count ? levelRangeError(start_.level, *count) : std::string();
-}
-
 int PlayCommand::execute() const {
     const auto given = [](const std::string& dir) {
         return dir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dir);
@@ -236,7 +234,7 @@ int PlayCommand::execute() const {
     overrideUserDirs(given(dataDir_), given(configDir_));
     AppOptions options;
     options.contentDir = contentOrDefault(contentDir_);
-    if (std::string error = levelError(options.contentDir); !error.empty())
+    if (std::string error = startLevelError(start_, options.contentDir); !error.empty())
         return usageError("digsite play", error);
     options.storePath =
         storeFile_.empty() ? FileKeyValueStore::defaultPath() : std::filesystem::path(storeFile_);

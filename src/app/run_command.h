@@ -48,6 +48,12 @@ struct StartPoint {
 // content error, a level out of range, a scene without a yard).
 bool startAt(App& app, const StartPoint& start, std::string& error);
 
+// Empty, or the usage error of a --level that the start's scene does not have: its level
+// count is read from the scene file in `contentDir` before anything starts, so a level out of
+// range is refused rather than played as another. A scene file that does not list its levels
+// itself passes (its level manager mends the level, as for a damaged store).
+std::string startLevelError(const StartPoint& start, const std::filesystem::path& contentDir);
+
 // `digsite play` (and `digsite` alone): the game in a window from its first scene, or from
 // --scene / --level; --headless plays without one, writing the log to stdout, until the game
 // quits or --frames frames ran. A windowed run writes its log to digsite.log in the state
@@ -64,8 +70,6 @@ public:
 private:
     int playHeadless(App& app) const;
     int playWindowed(App& app) const;
-    // Empty, or the usage error of a --level the game scene does not have.
-    std::string levelError(const std::filesystem::path& contentDir) const;
 
     CLI::App* command_;
     std::string contentDir_;

@@ -30,7 +30,11 @@ float stepped(float value, float step, int direction, float low, float high) {
 }
 
 std::string keyList(const std::vector<std::string>& keys) {
-    return keys.empty() ? "-" : keys.front();
+    return keys.empty() ? "-" : keyWord(keys.front());
+}
+
+std::string padList(const std::vector<std::string>& buttons) {
+    return buttons.empty() ? "-" : padButtonWord(buttons.front());
 }
 
 }  // namespace
@@ -57,11 +61,21 @@ void SettingsScreen::raise(int row) {
 void SettingsScreen::step(int row, int direction) {
     PlayerSettings& s = *engine().services().settings;
     switch (row) {
-        case 0: s.masterVolume = stepped(s.masterVolume, 0.1f, direction, 0.0f, 1.0f); break;
-        case 1: s.effectsVolume = stepped(s.effectsVolume, 0.1f, direction, 0.0f, 1.0f); break;
-        case 2: s.musicVolume = stepped(s.musicVolume, 0.1f, direction, 0.0f, 1.0f); break;
-        case 3: s.fullscreen = !s.fullscreen; break;
-        case 4: s.vsync = !s.vsync; break;
+        case 0:
+            s.masterVolume = stepped(s.masterVolume, 0.1f, direction, 0.0f, 1.0f);
+            break;
+        case 1:
+            s.effectsVolume = stepped(s.effectsVolume, 0.1f, direction, 0.0f, 1.0f);
+            break;
+        case 2:
+            s.musicVolume = stepped(s.musicVolume, 0.1f, direction, 0.0f, 1.0f);
+            break;
+        case 3:
+            s.fullscreen = !s.fullscreen;
+            break;
+        case 4:
+            s.vsync = !s.vsync;
+            break;
         case 5: {
             static const std::vector<std::string> tiers = {"off", "low", "high"};
             const auto at = std::find(tiers.begin(), tiers.end(), s.shadows);
@@ -69,11 +83,15 @@ void SettingsScreen::step(int row, int direction) {
             s.shadows = tiers[std::clamp(i + direction, 0, 2)];
             break;
         }
-        case 6: s.renderScale = stepped(s.renderScale, 0.25f, direction, 0.5f, 1.0f); break;
+        case 6:
+            s.renderScale = stepped(s.renderScale, 0.25f, direction, 0.5f, 1.0f);
+            break;
         case 7:
             s.cameraSensitivity = stepped(s.cameraSensitivity, 0.25f, direction, 0.25f, 3.0f);
             break;
-        case 8: s.invertCamera = !s.invertCamera; break;
+        case 8:
+            s.invertCamera = !s.invertCamera;
+            break;
         default:
             throw std::runtime_error("SettingsScreen on " + gameObject().path() + ": no row " +
                                      std::to_string(row) + " (rows are 0 to 8)");
@@ -84,20 +102,30 @@ void SettingsScreen::step(int row, int direction) {
 std::string SettingsScreen::valueWords(int row) const {
     const PlayerSettings& s = *engine().services().settings;
     switch (row) {
-        case 0: return percent(s.masterVolume);
-        case 1: return percent(s.effectsVolume);
-        case 2: return percent(s.musicVolume);
-        case 3: return s.fullscreen ? "Fullscreen" : "Window";
-        case 4: return onOff(s.vsync);
+        case 0:
+            return percent(s.masterVolume);
+        case 1:
+            return percent(s.effectsVolume);
+        case 2:
+            return percent(s.musicVolume);
+        case 3:
+            return s.fullscreen ? "Fullscreen" : "Window";
+        case 4:
+            return onOff(s.vsync);
         case 5: {
             std::string w = s.shadows;
-            if (!w.empty()) w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
+            if (!w.empty())
+                w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
             return w;
         }
-        case 6: return percent(s.renderScale);
-        case 7: return percent(s.cameraSensitivity);
-        case 8: return onOff(s.invertCamera);
-        default: return "";
+        case 6:
+            return percent(s.renderScale);
+        case 7:
+            return percent(s.cameraSensitivity);
+        case 8:
+            return onOff(s.invertCamera);
+        default:
+            return "";
     }
 }
 
@@ -124,11 +152,11 @@ std::string SettingsScreen::bindingWords(int index) const {
     if (kind == "axis" && b.axes.count(name)) {
         const AxisBinding& a = b.axes.at(name);
         return keyList(end == "+" ? a.positiveKeys : a.negativeKeys) + "   |   " +
-               keyList(end == "+" ? a.padPositive : a.padNegative);
+               padList(end == "+" ? a.padPositive : a.padNegative);
     }
     if (kind == "action" && b.actions.count(name)) {
         const ActionBinding& a = b.actions.at(name);
-        return keyList(a.keys) + "   |   " + keyList(a.padButtons);
+        return keyList(a.keys) + "   |   " + padList(a.padButtons);
     }
     return "?";
 }
@@ -137,7 +165,8 @@ void SettingsScreen::Update() {
     auto show = [](const Ref<Text>& label, std::string words) {
         if (Text* t = label.get(); t && t->text != words) t->text = std::move(words);
     };
-    for (std::size_t i = 0; i < values.size(); ++i) show(values[i], valueWords(static_cast<int>(i)));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        show(values[i], valueWords(static_cast<int>(i)));
     for (std::size_t i = 0; i < bindingLabels.size() && i < bindings.size(); ++i)
         show(bindingLabels[i], bindingWords(static_cast<int>(i)));
     std::string w;

@@ -3,11 +3,16 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <iostream>
 
 #include "app/app.h"
 #include "frontend/animator_player.h"
+#include "frontend/guidance.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/scene_view.h"
 #include "frontend/timed_physics.h"
@@ -16,7 +21,11 @@
 #include "frontend/windowed_services.h"
 #include "platform/engine.h"
 #include "platform/physics/bullet_world.h"
+#include "platform/render/follow_camera.h"
+#include "platform/render/highlight.h"
 #include "platform/services/minimap.h"
+#include "platform/store/user_dirs.h"
+#include "platform/ui/axis_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_shortcut.h"
 #include "platform/ui/layout.h"
@@ -26,6 +35,16 @@ namespace digsite {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// "~/Pictures/Digsite/..." reads at a glance where "/home/ann/Pictures/..." wraps.
+std::string homeAsTilde(const std::filesystem::path& file) {
+    const char* home = std::getenv("HOME");
+    const std::string text = file.string();
+    if (!home || !*home) return text;
+    std::string prefix = home;
+    if (prefix.back() != '/') prefix += '/';
+    return text.rfind(prefix, 0) == 0 ? "~/" + text.substr(prefix.size()) : text;
+}
 
 double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -41,9 +60,7 @@ constexpr float kMapMetres = 80.0f;
 }  // namespace
 
 Frontend::Frontend(App& app, FrontendOptions options)
-    : app_(app),
-      options_(std::move(options)),
-      controls_(options_.settings.bindings) {
+    : app_(app), options_(std::move(options)), controls_(options_.settings.bindings) {
     WindowSettings ws;
     ws.width = options_.settings.width;
     ws.height = options_.settings.height;
@@ -68,6 +85,23 @@ Frontend::Frontend(App& app, FrontendOptions options)
     auto physics = std::make_unique<TimedPhysics>(std::make_unique<BulletWorld>(engine));
     physics_ = physics.get();
     engine.setPhysics(std::move(physics));
+
+    engine.input().setBindings(options_.settings.bindings);
+    bindingsSeen_ = engine.input().bindingsVersion();
+    if (PlayerSettings* p = engine.services().settings.get()) {
+        const Settings& s = options_.settings;
+        p->masterVolume = s.volume;
+        p->effectsVolume = s.effectsVolume;
+        p->musicVolume = s.musicVolume;
+        p->fullscreen = s.fullscreen;
+        p->vsync = s.vsync;
+        p->shadows = s.shadows;
+        p->renderScale = s.renderScale;
+        p->cameraSensitivity = s.cameraSensitivity;
+        p->invertCamera = s.invertCamera;
+        settingsSeen_ = p->version;
+        audio_->setVolumes({s.volume, s.effectsVolume, s.musicVolume});
+    }
 
     for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
         if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
@@ -112,13 +146,54 @@ void Frontend::keyOrButton(InputDevice device, const char* name, bool down) {
         if (action == "fullscreen") {
             setFullscreen(!window_->isFullscreen());
             return;
+        } else if (action == "screenshot") {
+            takeScreenshot();
+            return;
         }
 }
 
 void Frontend::setFullscreen(bool on) {
     window_->setFullscreen(on);
     options_.settings.fullscreen = on;
+    if (PlayerSettings* p = app_.engine().services().settings.get()) p->fullscreen = on;
     saveSettingsNow();
+}
+
+// The settings screen and the remapping write into the engine; what changed is applied here
+// at once and saved, so the file always holds what the player sees.
+void Frontend::applyPlayerSettings() {
+    Engine& engine = app_.engine();
+    bool changed = false;
+    if (engine.input().bindingsVersion() != bindingsSeen_) {
+        bindingsSeen_ = engine.input().bindingsVersion();
+        options_.settings.bindings = engine.input().bindings();
+        controls_ = Controls(options_.settings.bindings);
+        changed = true;
+    }
+    PlayerSettings* p = engine.services().settings.get();
+    if (p && p->version != settingsSeen_) {
+        settingsSeen_ = p->version;
+        Settings& s = options_.settings;
+        s.volume = p->masterVolume;
+        s.effectsVolume = p->effectsVolume;
+        s.musicVolume = p->musicVolume;
+        s.shadows = p->shadows;
+        s.renderScale = p->renderScale;
+        s.cameraSensitivity = p->cameraSensitivity;
+        s.invertCamera = p->invertCamera;
+        audio_->setVolumes({s.volume, s.effectsVolume, s.musicVolume});
+        if (p->vsync != s.vsync) {
+            s.vsync = p->vsync;
+            if (!s.vsync)
+                SDL_GL_SetSwapInterval(0);
+            else if (SDL_GL_SetSwapInterval(-1) != 0)
+                SDL_GL_SetSwapInterval(1);
+        }
+        if (p->fullscreen != window_->isFullscreen()) window_->setFullscreen(p->fullscreen);
+        s.fullscreen = p->fullscreen;
+        changed = true;
+    }
+    if (changed) saveSettingsNow();
 }
 
 void Frontend::saveSettingsNow() {
@@ -154,14 +229,34 @@ void Frontend::handle(const SDL_Event& e) {
             pointerAt(x, y);
             pointer_.move(PointerInput::kMouse, x, y, ui_);
             if (e.motion.xrel != 0 || e.motion.yrel != 0) menu_.usePointer();
+            // A drag with the right button, or the left one off every control, turns the view.
+            if (dragging_ && (e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)))
+                if (FollowCamera* camera = viewedFollowCamera(app_.engine())) {
+                    float speed = 0.25f * options_.settings.cameraSensitivity;
+                    const float tilt = options_.settings.invertCamera ? -1.0f : 1.0f;
+                    camera->orbit(e.motion.xrel * speed, e.motion.yrel * speed * tilt);
+                }
             break;
         }
+        case SDL_MOUSEWHEEL:
+            if (FollowCamera* camera = viewedFollowCamera(app_.engine()))
+                camera->zoomBy(std::pow(0.9f, static_cast<float>(e.wheel.y)));
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
             pointerAt(x, y);
             menu_.usePointer();
+            if (e.type == SDL_MOUSEBUTTONUP) dragging_ = false;
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                dragging_ = e.type == SDL_MOUSEBUTTONDOWN;
+                break;
+            }
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN && !pointer_.isOverControl(x, y, ui_) &&
+                !ui_.hit(x, y))
+                dragging_ = true;
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 pointer_.press(PointerInput::kMouse, x, y, ui_);
             else
@@ -217,6 +312,73 @@ void Frontend::handle(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+// The touch pads (every axis control with its panel and captions) fade out after a few
+// seconds of keys or a gamepad and come back with the mouse or a finger. Only the picture
+// fades: the objects stay as the level set them, and a tap still finds its control.
+UiFrame Frontend::withTouchPadsFaded() const {
+    UiFrame shown = ui_;
+    if (touchPadAlpha_ >= 1.0f) return shown;
+    auto holdsControls = [](const GameObject* o) {
+        for (; o; o = o->parent()) {
+            if (o->getComponent<AxisButton>()) return true;
+            for (const GameObject* child : o->children())
+                if (child->getComponent<AxisButton>()) return true;
+        }
+        return false;
+    };
+    for (UiElement& e : shown.elements)
+        if (holdsControls(e.object)) e.alpha *= touchPadAlpha_;
+    return shown;
+}
+
+// The arrow to the place the player must reach (the nearest pulsing marker to the driven
+// machine), over it when it is in view, else at the screen's edge, with its distance.
+void Frontend::drawGuidance(const SceneView& view) {
+    Engine& engine = app_.engine();
+    MinimapService* map = engine.services().minimap.get();
+    if (!view.camera || !map || menu_.focusedPanel()) return;
+    GameObject* driven = nullptr;
+    for (Minimap* overlay : map->overlays())
+        if (GameObject* t = overlay->target.get(); t && t->isActiveInHierarchy()) driven = t;
+    if (!driven) return;
+    const glm::vec3 from = driven->position();
+    std::optional<glm::vec3> best;
+    for (const MeshDraw& d : view.translucent) {
+        if (!d.highlight) continue;
+        const glm::vec3 p(d.model[3]);
+        if (!best || glm::distance(p, from) < glm::distance(*best, from)) best = p;
+    }
+    if (!best) return;
+    const int w = window_->width(), h = window_->height();
+    const float s = ui_.scale;
+    const ArrowPlace place =
+        placeArrow(viewProjectionOf(*view.camera, w, h), *best + glm::vec3(0, 2.5f, 0),
+                   static_cast<float>(w), static_cast<float>(h), 70.0f * s);
+    const glm::vec2 d = place.direction, side{-d.y, d.x};
+    // The tip points at the place; the arrow is drawn from dots so it turns freely.
+    const glm::vec2 tip = place.at;
+    const glm::vec4 ring{0.1f, 0.1f, 0.1f, 0.85f}, fill{0.98f, 0.75f, 0.1f, 1.0f};
+    for (int pass = 0; pass < 2; ++pass) {
+        const float r = (pass == 0 ? 8.0f : 5.5f) * s;
+        const glm::vec4& c = pass == 0 ? ring : fill;
+        for (int i = 0; i <= 6; ++i) {
+            const glm::vec2 shaft = tip - d * (static_cast<float>(i) * 7.0f * s);
+            interface_->drawDot(shaft.x, shaft.y, r, c);
+            if (i > 0 && i <= 4) {
+                const float k = static_cast<float>(i) * 7.0f * s;
+                const glm::vec2 a = tip - d * k + side * k, b = tip - d * k - side * k;
+                interface_->drawDot(a.x, a.y, r, c);
+                interface_->drawDot(b.x, b.y, r, c);
+            }
+        }
+    }
+    const float metres = glm::distance(glm::vec2(best->x, best->z), glm::vec2(from.x, from.z));
+    const glm::vec2 label = tip - d * (80.0f * s);
+    interface_->drawText(
+        std::to_string(static_cast<int>(std::lround(metres))) + " m", static_cast<int>(26 * s),
+        {label.x - 60 * s, label.y - 18 * s, 120 * s, 36 * s}, {1, 1, 1, 1}, "center");
 }
 
 // The focused button of a menu: a ring just outside it, bright on any background.
@@ -305,6 +467,7 @@ bool Frontend::frame(float realSeconds) {
     for (auto& h : pointer_.heldAxes()) held.push_back(std::move(h));
     controls_.apply(engine.input(), devices, held);
 
+    applyPlayerSettings();
     const auto gameStart = Clock::now();
     physics_->takeSeconds();
     engine.runFrame(realSeconds);
@@ -335,16 +498,31 @@ bool Frontend::frame(float realSeconds) {
     ui_ = buildUiFrame(engine, w, h, pointer_.focus());
     menu_.refresh(engine);
     interface_->begin(w, h);
-    interface_->draw(ui_);
+    if (menu_.lastDevice() == InputDevice::Pointer)
+        keysSince_ = 0.0;
+    else
+        keysSince_ += realSeconds;
+    const float padTarget = keysSince_ > 3.0 ? 0.0f : 1.0f;
+    touchPadAlpha_ = padTarget > touchPadAlpha_
+                         ? 1.0f
+                         : std::max(padTarget, touchPadAlpha_ - 2.0f * realSeconds);
+    interface_->draw(withTouchPadsFaded());
+    drawGuidance(view);
     drawFocusRing();
     if (ScreenFader* fader = engine.services().fader.get(); fader && fader->opacity() > 0.0f)
         interface_->drawRect({0, 0, static_cast<float>(w), static_cast<float>(h)},
                              {0.0f, 0.0f, 0.0f, fader->opacity()});
+    // The player's screenshot is of the game, without the notice of the one before.
+    if (screenshotNext_)
+        captureNext_ = true;
+    else
+        drawNotice(w, h);
     interface_->endFrame();
     if (captureNext_) {
         captured_ = window_->readBack();
         captureNext_ = false;
     }
+    if (screenshotNext_) saveScreenshot();
     if (options_.finishGpu) glFinish();
     window_->present();
     times_.render = since(renderStart);
@@ -374,6 +552,42 @@ bool Frontend::run(const std::optional<std::filesystem::path>& screenshot, doubl
             return true;
         }
     }
+}
+
+void Frontend::saveScreenshot() {
+    screenshotNext_ = false;
+    const std::filesystem::path dir = screenshotsDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path file = newScreenshotFile(dir, std::time(nullptr));
+    try {
+        savePng(captured_, file);
+        notice_ = "Screenshot saved to\n" + homeAsTilde(file);
+        app_.engine().log().info("screenshot saved to " + file.string());
+    } catch (const std::exception& e) {
+        notice_ = "Screenshot not saved: " + std::string(e.what());
+        app_.engine().log().warning("screenshot not saved: " + std::string(e.what()));
+    }
+    noticeUntil_ = Clock::now() + std::chrono::seconds(4);
+}
+
+// A dark box in the lower middle of the window, between the on-screen pads and above the
+// task line, over everything else, for a few seconds; two lines of text fit in it.
+void Frontend::drawNotice(int width, int height) {
+    if (notice_.empty()) return;
+    if (Clock::now() >= noticeUntil_) {
+        notice_.clear();
+        return;
+    }
+    const float scale = std::max(static_cast<float>(height) / 720.0f, 0.5f);
+    const float boxWidth = std::min(static_cast<float>(width) - 24.0f * scale, 500.0f * scale);
+    const float boxHeight = 64.0f * scale;
+    const UiRect box{(static_cast<float>(width) - boxWidth) / 2.0f,
+                     static_cast<float>(height) - boxHeight - 108.0f * scale, boxWidth, boxHeight};
+    interface_->drawRect(box, {0.0f, 0.0f, 0.0f, 0.75f});
+    interface_->drawText(notice_, static_cast<int>(16.0f * scale),
+                         {box.x + 12.0f * scale, box.y, box.width - 24.0f * scale, box.height},
+                         {1.0f, 1.0f, 1.0f, 1.0f}, "center");
 }
 
 }  // namespace digsite

@@ -8,6 +8,7 @@
 // (nothing is shown of an object destroyed this frame either way), and the engine keeps one
 // frame function for headless and windowed runs instead of a drawing hook in its middle.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -85,6 +86,13 @@ public:
     // The last captured picture.
     const Picture& capturedFrame() const { return captured_; }
 
+    // The player's screenshot (F12): the next frame is saved as a PNG in screenshotsDir(),
+    // and a notice on screen says where, or why it could not be. The notice is never in the
+    // player's screenshots.
+    void takeScreenshot() { screenshotNext_ = true; }
+    // The notice shown now; empty when none.
+    const std::string& notice() const { return notice_; }
+
     const std::optional<std::string>& loadError() const { return loadError_; }
     // The interface as drawn by the last frame (rectangles in window pixels).
     const UiFrame& ui() const { return ui_; }
@@ -102,9 +110,14 @@ private:
     void setFullscreen(bool on);
     void pauseForFocusLoss();
     void saveSettingsNow();
+    void applyPlayerSettings();
+    void drawGuidance(const SceneView& view);
+    UiFrame withTouchPadsFaded() const;
     void pointerAt(float& x, float& y) const;
     void drawMinimaps(const SceneView& view);
     void drawFocusRing();
+    void saveScreenshot();
+    void drawNotice(int width, int height);
 
     App& app_;
     FrontendOptions options_;
@@ -114,6 +127,11 @@ private:
     std::unique_ptr<AnimatorPlayer> animators_;
     Controls controls_;
     MenuInput menu_;
+    int bindingsSeen_ = 0;
+    int settingsSeen_ = 0;
+    float touchPadAlpha_ = 1.0f;
+    double keysSince_ = 0.0;  // real seconds of keyboard or pad play since the last pointer use
+    bool dragging_ = false;
     PointerInput pointer_;
     ParticleField particles_;
     SoundScene sounds_;
@@ -126,6 +144,9 @@ private:
     bool closed_ = false;
     bool captureNext_ = false;
     Picture captured_;
+    bool screenshotNext_ = false;
+    std::string notice_;
+    std::chrono::steady_clock::time_point noticeUntil_;
     FrameTimes times_;
     std::optional<std::string> loadError_;
 };

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/log/format.h"
+
 #include "platform/store/user_dirs.h"
 
 namespace digsite {
@@ -174,7 +176,7 @@ Settings parseSettings(const std::string& text, std::vector<std::string>& refuse
             "a number from " + formatRange(r.low) + " to " + formatRange(r.high);
         if (!v.is_number()) fail(pointer, expected);
         if (wide(v) < r.low || wide(v) > r.high)
-            refuse(refused, pointer, expected, v, Json(*r.slot).dump());
+            refuse(refused, pointer, expected, v, formatNumber(*r.slot));
         else
             *r.slot = v.get<float>();
     }

@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/hydraulic_joint.h"
 #include "platform/render/hydraulic_ram.h"
+#include "platform/render/speed_spin.h"
 #include "platform/scene/game_object.h"
 #include "platform/services/audio_source.h"
 #include "platform/services/sound_cue.h"
@@ -28,12 +29,6 @@ constexpr std::uint64_t kAmbientKey = 3ull << 62;
 std::uint64_t key(const Object& object) {
     const Handle h = object.handle();
     return (static_cast<std::uint64_t>(h.generation & 0x3fffffffu) << 32) | h.index;
-}
-
-const VehicleController* machineOf(const GameObject& part) {
-    for (const GameObject* o = &part; o != nullptr; o = o->parent())
-        if (const auto* vehicle = o->getComponent<VehicleController>()) return vehicle;
-    return nullptr;
 }
 
 std::string engineClip(const VehicleController& vehicle) {

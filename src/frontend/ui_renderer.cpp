@@ -337,20 +337,29 @@ void UiRenderer::drawText(const std::string& text, int pixelSize, const UiRect& 
                           const glm::vec4& color, const std::string& align) {
     if (text.empty() || fontPath_.empty() || color.w <= 0.0f) return;
     const int wrap = std::max(static_cast<int>(rect.width), 1);
-    auto key = std::make_tuple(text, pixelSize, wrap, align);
+    const int tall = std::max(static_cast<int>(rect.height), 1);
+    auto key = std::make_tuple(text, pixelSize, wrap, tall, align);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextEntry entry;
-        if (TTF_Font* f = font(pixelSize)) {
+        // Text never leaves its box: wrapped to the width, and shrunk step by step while it
+        // is taller than the box (down to half its size, where it would stop being read).
+        const int smallest = std::max(8, pixelSize / 2);
+        for (int size = pixelSize; size >= smallest && !entry.texture.id;
+             size = std::min(size - 1, static_cast<int>(size * 0.92f))) {
+            TTF_Font* f = font(size);
+            if (!f) break;
             TTF_SetFontWrappedAlign(f, align == "left"    ? TTF_WRAPPED_ALIGN_LEFT
                                        : align == "right" ? TTF_WRAPPED_ALIGN_RIGHT
                                                           : TTF_WRAPPED_ALIGN_CENTER);
             SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255},
                                                             static_cast<Uint32>(wrap));
-            if (s) {
+            if (!s) break;
+            const bool fits = s->h <= tall && s->w <= wrap + 1;
+            if (fits || size <= smallest ||
+                std::min(size - 1, static_cast<int>(size * 0.92f)) < smallest)
                 entry.texture = fromSurface(s);
-                SDL_FreeSurface(s);
-            }
+            SDL_FreeSurface(s);
         }
         it = texts_.emplace(key, entry).first;
     }

@@ -1,12 +1,12 @@
 #pragma once
 // Draws the interface over the scene: images (sprites, nine-sliced where the picture says
-// so, tinted, cut by their fill amount), raw images, texts (SDL2_ttf, wrapped to their box,
-// with a soft drop shadow so labels read on any background), the button looks, the minimap
+// so, tinted, cut by their fill amount), raw images, texts (SDL2_ttf, wrapped and shrunk to their
+// box, with a soft drop shadow so labels read on any background), the button looks, the minimap
 // overlay's frame and markers, and the screen fader's cover on top of everything.
 //
 // Pictures come from the content folder's pictures/ (SDL2_image) by asset name; a name that
 // names no picture is drawn as a plain tinted rectangle after one warning line. Text is
-// rendered once per (text, size, box width, alignment) and kept while it is drawn: labels
+// rendered once per (text, size, box, alignment) and kept while it is drawn: labels
 // change rarely, and the countdown's few hundred numbers are cheap.
 
 #include <filesystem>
@@ -52,7 +52,8 @@ public:
     void drawFrame(const UiRect& rect, float thickness, const glm::vec4& color);
     // A disc (markers on the map).
     void drawDot(float x, float y, float radius, const glm::vec4& color);
-    // The text in `rect`, wrapped to its width.
+    // The text in `rect`, wrapped to its width and shrunk (to half its size at most) until it
+    // is no taller than the rectangle.
     void drawText(const std::string& text, int pixelSize, const UiRect& rect,
                   const glm::vec4& color, const std::string& align);
     // Drops rendered texts that were not drawn since the last call.
@@ -96,7 +97,7 @@ private:
         Texture texture;
         bool used = false;
     };
-    std::map<std::tuple<std::string, int, int, std::string>, TextEntry> texts_;
+    std::map<std::tuple<std::string, int, int, int, std::string>, TextEntry> texts_;
     int textsDrawn_ = 0;
 };
 

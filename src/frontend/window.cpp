@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <epoxy/gl.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +26,11 @@ bool displayAvailable() {
 }
 
 Window::Window(const WindowSettings& settings) {
+    // The desktop matches the window to its desktop entry, and so to its icon, by this name:
+    // the entry's StartupWMClass on X11, its file name on Wayland. SDL reads these from the
+    // environment; a value the player set stays.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", DIGSITE_APP_ID, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", DIGSITE_APP_ID, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         refuse("cannot start SDL's video");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

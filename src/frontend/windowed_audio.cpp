@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,21 @@ float share(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
 }
 
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The ALSA library prints its own errors on stderr (nine lines on a machine without a sound
+// card) before SDL reports the failure that becomes our one line; it lets a program replace
+// that printer. SDL loads the library at run time, so it is reached the same way here and the
+// game does not link against it; without it there is nothing to quieten.
+void quietenAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    // Kept loaded: SDL opens the same library, and the handler must stay in place.
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&ignoreAlsaError);
+}
+
 }  // namespace
 
 struct WindowedAudio::Loop {
@@ -29,9 +45,11 @@ struct WindowedAudio::Loop {
 WindowedAudio::WindowedAudio(Engine& engine, std::filesystem::path contentDir, AudioVolumes volumes)
     : engine_(engine), contentDir_(std::move(contentDir)) {
     setVolumes(volumes);
+    quietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        engine_.log().warning(std::string("no sound: ") + Mix_GetError());
+        engine_.log().warning(std::string("sound is off: no audio device could be opened (") +
+                              Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }

@@ -11,8 +11,9 @@
 // Volumes: `master` scales everything, `effects` the scripts' clips, the cues, engines and
 // hydraulics, `music` the ambient bed (each 0..1).
 //
-// No audio device (a server without sound, CI) is not a fault: one warning line, and the
-// game runs silent with the same journal.
+// No audio device (a server without sound, CI) is not a fault: one warning line ("sound is
+// off: ..."), the audio library's own error printing kept off the terminal, and the game runs
+// silent with the same journal.
 
 #include <filesystem>
 #include <map>
@@ -50,7 +51,8 @@ public:
     bool isPaused() const { return paused_; }
     bool hasDevice() const { return open_; }
 
-    // The settings screen's volumes, applied from the next sound on (loops at once).
+    // The settings' volumes (master, effects, music), applied from the next sound on and to
+    // the loops at once.
     void setVolumes(AudioVolumes volumes);
 
     // Once a frame: what the window hears now.

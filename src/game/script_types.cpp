@@ -7,22 +7,24 @@
 #include "core/LevelSelection.h"
 #include "core/LoadingScene.h"
 #include "core/MainMenuUI.h"
+#include "core/MenuNotice.h"
 #include "core/PrivacyPolicyController.h"
+#include "core/SettingsScreen.h"
 #include "core/SplashScene.h"
+#include "core/VersionLabel.h"
 #include "level/ActivateWhenHidden.h"
 #include "level/ActivateWhenInactive.h"
 #include "level/AutoType.h"
+#include "level/BestTime.h"
 #include "level/DeactivateOnStart.h"
 #include "level/Faderr.h"
 #include "level/InstructOnStart.h"
 #include "level/LevelCast.h"
 #include "level/LevelStartingMechanism.h"
+#include "level/MachineControls.h"
 #include "level/MissionUI.h"
 #include "level/RunTimeInst.h"
 #include "level/TaskLine.h"
-#include "core/SettingsScreen.h"
-#include "core/MenuNotice.h"
-#include "level/MachineControls.h"
 #include "level/Timer.h"
 #include "level/level6.h"
 #include "level/levelstrt.h"
@@ -94,6 +96,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<AdsInitializer>();
     types.add<KeepAcrossScenes>();
     types.add<MainMenuUI>();
+    types.add<VersionLabel>();
     types.add<LevelSelection>();
     types.add<LoadingScene>();
     types.add<load>();
@@ -106,6 +109,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<maptarget>();
     types.add<RunTimeInst>();
     types.add<TaskLine>();
+    types.add<BestTime>();
     types.add<SettingsScreen>();
     types.add<PanelSwitch>();
     types.add<MenuNotice>();

@@ -23,29 +23,6 @@ std::vector<std::string> splitCommas(const std::string& s) {
     return out;
 }
 
-// The short names printed on keyboards and pads.
-std::string keyWord(const std::string& key) {
-    if (sameName(key, "Escape")) return "Esc";
-    if (sameName(key, "Return")) return "Enter";
-    if (sameName(key, "Up")) return "\u2191";
-    if (sameName(key, "Down")) return "\u2193";
-    if (sameName(key, "Left")) return "\u2190";
-    if (sameName(key, "Right")) return "\u2192";
-    return key;
-}
-
-std::string padWord(const std::string& button) {
-    static const std::pair<const char*, const char*> words[] = {
-        {"a", "A"},          {"b", "B"},           {"x", "X"},
-        {"y", "Y"},          {"start", "Start"},   {"back", "Back"},
-        {"leftshoulder", "LB"}, {"rightshoulder", "RB"}, {"dpup", "D-pad \u2191"},
-        {"dpdown", "D-pad \u2193"}, {"dpleft", "D-pad \u2190"}, {"dpright", "D-pad \u2192"},
-        {"leftstick", "L3"}, {"rightstick", "R3"}};
-    for (const auto& [name, word] : words)
-        if (sameName(button, name)) return word;
-    return button;
-}
-
 std::string stickWord(std::string axis) {
     if (!axis.empty() && axis[0] == '-') axis.erase(0, 1);
     if (axis == "leftx" || axis == "lefty") return "left stick";
@@ -72,8 +49,8 @@ std::string bindingWords(const Bindings& bindings, const std::string& axis, Inpu
     const AxisBinding& a = it->second;
     if (device == InputDevice::Pad) {
         if (!a.padAxis.empty()) return stickWord(a.padAxis);
-        return positiveFirst ? pair(a.padPositive, a.padNegative, padWord)
-                             : pair(a.padNegative, a.padPositive, padWord);
+        return positiveFirst ? pair(a.padPositive, a.padNegative, padButtonWord)
+                             : pair(a.padNegative, a.padPositive, padButtonWord);
     }
     return positiveFirst ? pair(a.positiveKeys, a.negativeKeys, keyWord)
                          : pair(a.negativeKeys, a.positiveKeys, keyWord);
@@ -84,7 +61,7 @@ std::string actionWords(const Bindings& bindings, const std::string& action, Inp
     if (it == bindings.actions.end()) return "";
     const auto& list = device == InputDevice::Pad ? it->second.padButtons : it->second.keys;
     if (list.empty()) return "";
-    return device == InputDevice::Pad ? padWord(list.front()) : keyWord(list.front());
+    return device == InputDevice::Pad ? padButtonWord(list.front()) : keyWord(list.front());
 }
 
 void MachineControls::describe(TypeBuilder<MachineControls>& type) {
@@ -160,18 +137,18 @@ std::string MachineControls::legendLines() const {
     auto row = [&](const std::string& what, const std::string& keys) {
         if (!what.empty() && !keys.empty()) out += "\n" + what + ":  " + keys;
     };
-    if (drivePanel && drivePanel->isActiveInHierarchy()) {
+    if (drivePanel && drivePanel->isActive()) {
         row("Drive", bindingWords(b, "Vertical", device, true));
         row("Steer", bindingWords(b, "Horizontal", device, false));
     }
-    if (armPanel && armPanel->isActiveInHierarchy()) {
+    if (armPanel && armPanel->isActive()) {
         static const char* axes[] = {"ExcvatorBody", "ExcvatorArm", "ExcvatorForeArm",
                                      "ExcvatorHand"};
         for (std::size_t i = 0; i < 4 && i < captionLabels.size(); ++i)
             if (const Text* t = captionLabels[i].get())
                 row(t->text, bindingWords(b, axes[i], device, false));
     }
-    if (pickerPanel && pickerPanel->isActiveInHierarchy())
+    if (pickerPanel && pickerPanel->isActive())
         row(pickerCaption ? pickerCaption->text : "Magnet",
             bindingWords(b, "ExcvatorArm", device, false));
     row("Pause", actionWords(b, "pause", device));

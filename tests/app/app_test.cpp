@@ -4,7 +4,9 @@
 
 #include <fstream>
 
+#include "core/build_settings.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/text.h"
 #include "test_scenes.h"
 
 namespace digsite::testing {
@@ -103,6 +105,18 @@ TEST_F(AppRestart, SettingsHoldAcrossRestartsAndQuitEndsOnlyItsRun) {
     ASSERT_TRUE(app.loadScene("Quit"));
     EXPECT_TRUE(app.engine().log().contains("android com.example.dig"));
     EXPECT_TRUE(app.isQuitRequested());
+}
+
+// The shipped main menu's corner names the build's version, the one --version prints.
+TEST(ShippedMainMenu, ShowsTheBuildsVersionInItsCorner) {
+    AppOptions options;
+    options.contentDir = builtinContentDir();
+    App app(std::move(options));
+    ASSERT_TRUE(app.loadScene("MainMenu"));
+    GameObject* label = app.engine().findPath("Canvas/Version");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->getComponent<Text>(), nullptr);
+    EXPECT_EQ(label->getComponent<Text>()->text, "v" + std::string(build::kVersion));
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ cases=(
     "2|bench frame all 0|^digsite bench frame: FRAMES: 0 is out of range: use a whole number from 1 to"
     "2|check a b|^digsite check: .*b \\(see: digsite check --help\\)\$"
 )
+# A build without the window has no `bench window`.
+if "$digsite" bench --help | grep -q "^  window"; then
+    cases+=("2|bench window --level 0|^digsite bench window: --level: 0 is not a level of this game: use 1 to [0-9]+, or yard")
+fi
 
 for case in "${cases[@]}"; do
     IFS='|' read -r want args pattern <<<"$case"

@@ -11,7 +11,10 @@
 
 #include <glm/geometric.hpp>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "frontend/animator_player.h"
+#include "frontend/guidance.h"
 #include "frontend/meshes.h"
 #include "frontend/particles.h"
 #include "game/script_types.h"
@@ -139,6 +142,56 @@ TEST(FollowCameraTest, JumpsToItsPlaceThenEasesBehindTheTurningTarget) {
     EXPECT_GT(gap, 1.0f);
     for (int i = 0; i < 240; ++i) engine.runFrame(1.0f / 60.0f);
     EXPECT_NEAR(glm::distance(eye.position(), wanted), 0.0f, 1e-2f);
+}
+
+// The player's orbit keys turn the view around the machine at the same distance; the far
+// view moves out; recenter brings the level's own view back exactly.
+TEST(FollowCameraTest, OrbitsZoomsAndRecentersAroundTheTarget) {
+    Engine engine;
+    GameObject& machine = engine.createObject("Machine");
+    GameObject& eye = engine.createObject("Eye");
+    auto& follow = eye.addComponent<FollowCamera>();
+    follow.target = &machine;
+    follow.offset = {0, 0.001f, -10};
+    follow.smoothSeconds = 0.0f;
+    engine.runFrame(1.0f / 60.0f);
+    const glm::vec3 home = eye.position();
+    engine.input().setAxis("CameraOrbit", 1.0f);
+    for (int i = 0; i < 60; ++i) engine.runFrame(1.0f / 60.0f);  // 90 degrees in a second
+    engine.input().setAxis("CameraOrbit", 0.0f);
+    engine.runFrame(1.0f / 60.0f);
+    EXPECT_NEAR(glm::length(eye.position()), 10.0f, 0.05f);
+    EXPECT_NEAR(eye.position().x, -10.0f, 0.3f) << "a quarter turn round to the left side";
+    follow.toggleFar();
+    engine.runFrame(1.0f / 60.0f);
+    EXPECT_GT(glm::length(eye.position()), 15.0f);
+    follow.toggleFar();
+    follow.recenter();
+    engine.runFrame(1.0f / 60.0f);
+    EXPECT_EQ(eye.position(), home);
+}
+
+TEST(GuidanceTest, TheArrowSitsOverAPlaceInViewElseOnTheEdgeTowardsIt) {
+    // A camera at the origin looking along +z, 90 degrees across a square window.
+    const glm::mat4 vp = glm::perspectiveLH_NO(glm::radians(90.0f), 1.0f, 0.1f, 600.0f);
+    struct Case {
+        glm::vec3 point;
+        bool onScreen;
+        glm::vec2 at;  // expected, window pixels of a 200 x 200 window, margin 10
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, true, {100, 100}},    // straight ahead: the middle
+        {{50, 0, 10}, false, {190, 100}},  // far right: the right edge
+        {{0, 50, 10}, false, {100, 10}},   // high up: the top edge
+        {{-3, 0, -10}, false, {10, 100}},  // behind, a little left: the left edge, not mirrored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point.x);
+        const ArrowPlace p = placeArrow(vp, c.point, 200, 200, 10);
+        EXPECT_EQ(p.onScreen, c.onScreen);
+        EXPECT_NEAR(p.at.x, c.at.x, 0.5f);
+        EXPECT_NEAR(p.at.y, c.at.y, 0.5f);
+    }
 }
 
 TEST(AnimationControllerTest, FaultsNameTheirPlace) {

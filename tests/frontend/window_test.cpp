@@ -21,6 +21,7 @@
 #include "app/run_command.h"
 #include "frontend/frontend.h"
 #include "platform/engine.h"
+#include "platform/scoped_env.h"
 #include "platform/ui/text.h"
 
 namespace digsite {
@@ -82,6 +83,35 @@ int pixelsNear(const Picture& p, const UiRect& r, glm::vec3 colour) {
             hits += near;
         }
     return hits;
+}
+
+Picture loadPng(const std::filesystem::path& file) {
+    Picture p;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    EXPECT_NE(loaded, nullptr) << file << ": " << IMG_GetError();
+    if (!loaded) return p;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    p.width = rgba->w;
+    p.height = rgba->h;
+    p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(&p.rgba[static_cast<std::size_t>(y) * p.width * 4],
+                    static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<std::size_t>(p.width) * 4);
+    SDL_FreeSurface(rgba);
+    return p;
+}
+
+double meanBrightness(const Picture& p, const UiRect& r) {
+    double sum = 0.0;
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x, ++n) {
+            const std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+            sum += 0.3 * px[0] + 0.59 * px[1] + 0.11 * px[2];
+        }
+    return n ? sum / n : 0.0;
 }
 
 class WindowTest : public ::testing::Test {
@@ -254,6 +284,92 @@ TEST_F(WindowTest, EscapePausesAndResumesThroughTheButtonsShortcuts) {
     EXPECT_FALSE(engine().findPath("HUD/pnPause")->isActive());
 }
 
+// F12 saves the frame in the pictures folder's Digsite/ and says where on screen; the notice
+// is drawn over the game but is not in the picture.
+TEST_F(WindowTest, F12SavesTheFrameAndSaysWhereOnScreen) {
+    const std::filesystem::path pictures = dir_ / "Pictures";
+    ScopedEnv env("XDG_PICTURES_DIR", pictures.c_str());
+    ScopedEnv home("HOME", dir_.c_str());
+    start({"", "yard"});
+    frames(2);
+    key(SDL_SCANCODE_F12);
+    frames(1);
+    std::vector<std::filesystem::path> saved;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures / "Digsite", ec))
+        saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u) << ec.message();
+    EXPECT_EQ(saved[0].extension(), ".png");
+    EXPECT_EQ(frontend_->notice(),
+              "Screenshot saved to\n~/Pictures/Digsite/" + saved[0].filename().string());
+    const Picture picture = loadPng(saved[0]);
+    expectRealFrame(picture);
+    const Picture shown = capture();
+    save(shown, "screenshot_notice.png");
+    const UiRect box{390, 548, 500, 64};
+    EXPECT_LT(meanBrightness(shown, box), meanBrightness(picture, box) - 20.0);
+}
+
+// A newcomer's first minutes by keys alone: the consent card, Play, level 1, the briefing's
+// Start, the legend and the task line, pausing, the settings screen and back to play.
+TEST_F(WindowTest, KeysAloneReachLevelOnePauseAndOpenTheSettings) {
+    start({"MainMenu", ""});
+    frames(2);
+    const Picture consent = capture();
+    save(consent, "focus_consent.png");
+    // The focus ring: white just outside the consent card's Continue button.
+    const UiElement* go = frontend_->ui().find("PrivacyPanel/Continue");
+    ASSERT_NE(go, nullptr);
+    const float pad = 8.0f * frontend_->ui().scale;
+    EXPECT_GT(
+        pixelsNear(consent, {go->rect.x - pad, go->rect.y - pad, go->rect.width + 2 * pad, pad},
+                   {1, 1, 1}),
+        100);
+    key(SDL_SCANCODE_RETURN);
+    frames(2);
+    EXPECT_FALSE(engine().findPath("PrivacyPanel")->isActive());
+    key(SDL_SCANCODE_RETURN);
+    frames(3);
+    ASSERT_EQ(engine().scenes().current(), "LevelSelection");
+    key(SDL_SCANCODE_RETURN);
+    frames(3);
+    ASSERT_EQ(engine().scenes().current(), "LoadingScene");
+    frames(310);
+    ASSERT_EQ(engine().scenes().current(), "Game");
+    frames(2);
+    EXPECT_EQ(engine().time().timeScale, 0.0f) << "the briefing holds the game";
+    key(SDL_SCANCODE_RETURN);
+    frames(30);
+    EXPECT_EQ(engine().time().timeScale, 1.0f);
+    const Picture play = capture();
+    save(play, "legend_task_arrow.png");
+    expectRealFrame(play);
+    EXPECT_NE(frontend_->ui().find("HUD/Legend/Text"), nullptr) << "the legend shows at the start";
+    EXPECT_NE(frontend_->ui().find("HUD/pnGamePlay/TaskLine"), nullptr);
+
+    key(SDL_SCANCODE_ESCAPE);
+    frames(2);
+    EXPECT_EQ(engine().time().timeScale, 0.0f);
+    save(capture(), "pause_panel.png");
+    // Resume, then down to Restart level, right to Settings.
+    key(SDL_SCANCODE_DOWN);
+    key(SDL_SCANCODE_RIGHT);
+    key(SDL_SCANCODE_RETURN);
+    frames(2);
+    ASSERT_TRUE(engine().findPath("HUD/SettingsPanel")->isActive());
+    const Picture settings = capture();
+    save(settings, "settings.png");
+    const UiElement* master = frontend_->ui().find("HUD/SettingsPanel/Value0");
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->text->text, "80%");
+    key(SDL_SCANCODE_ESCAPE);
+    frames(2);
+    EXPECT_FALSE(engine().findPath("HUD/SettingsPanel")->isActive());
+    key(SDL_SCANCODE_ESCAPE);
+    frames(2);
+    EXPECT_EQ(engine().time().timeScale, 1.0f);
+}
+
 // The screenshots `digsite play --level yard|N --screenshot` wrote (the CTest fixtures before
 // this test; their files, separated by ':') are real frames too.
 TEST(CommandLineScreenshotTest, AreRealFrames) {
@@ -262,19 +378,7 @@ TEST(CommandLineScreenshotTest, AreRealFrames) {
     std::stringstream list(files);
     for (std::string file; std::getline(list, file, ':');) {
         SCOPED_TRACE(file);
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        ASSERT_NE(loaded, nullptr) << IMG_GetError();
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        Picture p;
-        p.width = rgba->w;
-        p.height = rgba->h;
-        p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
-        for (int y = 0; y < p.height; ++y)
-            std::memcpy(&p.rgba[static_cast<std::size_t>(y) * p.width * 4],
-                        static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                        static_cast<std::size_t>(p.width) * 4);
-        SDL_FreeSurface(rgba);
+        const Picture p = loadPng(file);
         expectRealFrame(p);
     }
 }

@@ -20,8 +20,12 @@ namespace fs = std::filesystem;
 
 const fs::path& scratch() {
     static const fs::path dir = [] {
-        fs::path d =
-            fs::temp_directory_path() / ("digsite-store-fuzz-" + std::to_string(::getpid()));
+        // In memory where there is a tmpfs: every flush syncs, and on a disk the syncs would be
+        // the whole cost of a run.
+        std::error_code ec;
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        fs::path d = base / ("digsite-store-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(d);
         return d;
     }();

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "core/GameManager.h"
 #include "level/AutoType.h"
+#include "level/BestTime.h"
 #include "level/Faderr.h"
 #include "level/MissionUI.h"
 #include "level/RunTimeInst.h"
@@ -310,6 +314,29 @@ TEST_F(LevelScene, HudContentFaultsAreOneErrorLineNamingTheObject) {
         ASSERT_EQ(errors().size(), 1u);
         EXPECT_NE(errors()[0].find(c.message), std::string::npos) << errors()[0];
     }
+}
+
+// Best times live in their own file: what was written reads back, and a damaged file or a
+// damaged entry reads as no record rather than failing the level's end.
+TEST(BestTimeTest, TheFileReadsBackAndDamageCountsAsNoRecord) {
+    const auto dir = std::filesystem::temp_directory_path() / "digsite-best-times-test";
+    std::filesystem::remove_all(dir);
+    const auto file = dir / BestTime::kFileName;
+    EXPECT_TRUE(readBestTimes(file).empty());
+    ASSERT_TRUE(writeBestTimes(file, {{1, 83.5}, {10, 300.0}}));
+    EXPECT_EQ(readBestTimes(file), (std::map<int, double>{{1, 83.5}, {10, 300.0}}));
+    for (const char* damaged :
+         {"not json", "[1, 2]", R"({"1": "fast", "x": 3, "2": -4, "3": 61})"}) {
+        SCOPED_TRACE(damaged);
+        std::ofstream(file, std::ios::trunc) << damaged;
+        const auto times = readBestTimes(file);
+        EXPECT_EQ(times.count(1), 0u);
+        EXPECT_EQ(times.count(2), 0u);
+    }
+    EXPECT_EQ(readBestTimes(file), (std::map<int, double>{{3, 61.0}}));
+    EXPECT_EQ(clockWords(65.9), "1:05");
+    EXPECT_EQ(clockWords(0.0), "0:00");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,6 +105,33 @@ TEST(UserDirsTest, PicturesFolderComesFromTheVariableOrUserDirsFile) {
         if (c.file) std::ofstream(scratch.path() / "user-dirs.dirs") << c.file;
         EXPECT_EQ(picturesDir(), c.expected);
     }
+}
+
+TEST(UserDirsTest, ScreenshotsGoToPicturesOrElseTheDataFolder) {
+    ScopedEnv home("HOME", "/home/ann");
+    ScopedEnv config("XDG_CONFIG_HOME", "/nonexistent/config");
+    ScopedEnv data("XDG_DATA_HOME", "/xdg/data");
+    {
+        ScopedEnv pictures("XDG_PICTURES_DIR", "/home/ann/Pictures");
+        EXPECT_EQ(screenshotsDir(), fs::path("/home/ann/Pictures/Digsite"));
+    }
+    ScopedEnv pictures("XDG_PICTURES_DIR", nullptr);
+    EXPECT_EQ(screenshotsDir(), fs::path("/xdg/data/digsite/screenshots"));
+}
+
+TEST(UserDirsTest, ScreenshotFilesAreNamedByTimeAndNeverReplaced) {
+    Scratch scratch;
+    ScopedEnv zone("TZ", "UTC");
+    ::tzset();
+    const std::time_t when = 1798261502;  // 2026-12-26 05:05:02 UTC
+    const fs::path first = newScreenshotFile(scratch.path(), when);
+    EXPECT_EQ(first, scratch.path() / "digsite-2026-12-26-050502.png");
+    std::ofstream(first) << "taken";
+    const fs::path second = newScreenshotFile(scratch.path(), when);
+    EXPECT_EQ(second, scratch.path() / "digsite-2026-12-26-050502-2.png");
+    std::ofstream(second) << "taken";
+    EXPECT_EQ(newScreenshotFile(scratch.path(), when).filename(),
+              "digsite-2026-12-26-050502-3.png");
 }
 
 TEST(LogFileTest, KeepsTheLastRunsAndDeletesOlderOnes) {

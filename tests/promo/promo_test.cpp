@@ -239,6 +239,26 @@ TEST_F(Promotions, GamesWithTheSameIdShowTheLastWithOneDownload) {
     EXPECT_EQ(field(banner(), "link"), "https://store.example/details?id=com.maker.b");
 }
 
+// A feed that repeats the chosen game hundreds of times, each with a thumbnail of its own:
+// still one download per promotion, of the last.
+TEST_F(Promotions, AFeedRepeatingTheChosenGameStartsOneDownloadPerPromotion) {
+    std::string feed = "<games><count id=\"1\"/>";
+    for (int i = 0; i < 300; ++i)
+        feed += "<game id=\"1\"><promoText>Copy " + std::to_string(i) + "</promoText><thumbURL>" +
+                server.url("/copy" + std::to_string(i) + ".png") +
+                "</thumbURL><Link>https://store.example/x</Link></game>";
+    feed += "</games>";
+    ASSERT_LT(feed.size(), 64u * 1024) << "within the fixture's body cap";
+    server.route("/feed.xml", Route{Kind::Answer, 200, feed});
+    server.serveFile("/copy299.png", kPictures / "thumb.png");
+    startScene();
+    std::vector<std::string> thumbnails;
+    for (const std::string& path : server.requests())
+        if (path != "/feed.xml") thumbnails.push_back(path);
+    EXPECT_EQ(thumbnails, std::vector<std::string>(3, "/copy299.png"));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Copy 299", "Copy 299", "Copy 299"}));
+}
+
 TEST_F(Promotions, AFaultyFeedEndsTheFetchWithOneErrorAndShowsNothing) {
     struct Case {
         const char* fixture;

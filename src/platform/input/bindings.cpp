@@ -125,9 +125,9 @@ bool isMenuAction(std::string_view action) {
 }  // namespace
 
 const std::vector<std::string>& actionNames() {
-    static const std::vector<std::string> names = {"pause", "confirm", "back",     "up",
-                                                   "down",  "left",    "right",    "legend",
-                                                   "help",  "camera",  "recenter", "fullscreen"};
+    static const std::vector<std::string> names = {
+        "pause",  "confirm", "back",   "up",       "down",       "left",      "right",
+        "legend", "help",    "camera", "recenter", "fullscreen", "screenshot"};
     return names;
 }
 
@@ -157,7 +157,38 @@ Bindings defaultBindings() {
     b.actions["camera"] = {{"V"}, {"x"}};
     b.actions["recenter"] = {{"C"}, {"rightstick"}};
     b.actions["fullscreen"] = {{"F11"}, {}};
+    b.actions["screenshot"] = {{"F12"}, {}};
     return b;
+}
+
+std::string keyWord(const std::string& key) {
+    if (sameName(key, "Escape")) return "Esc";
+    if (sameName(key, "Return")) return "Enter";
+    if (sameName(key, "Up")) return "\u2191";
+    if (sameName(key, "Down")) return "\u2193";
+    if (sameName(key, "Left")) return "\u2190";
+    if (sameName(key, "Right")) return "\u2192";
+    return key;
+}
+
+std::string padButtonWord(const std::string& button) {
+    static const std::pair<const char*, const char*> words[] = {{"a", "A"},
+                                                                {"b", "B"},
+                                                                {"x", "X"},
+                                                                {"y", "Y"},
+                                                                {"start", "Start"},
+                                                                {"back", "Back"},
+                                                                {"leftshoulder", "LB"},
+                                                                {"rightshoulder", "RB"},
+                                                                {"dpup", "D-pad \u2191"},
+                                                                {"dpdown", "D-pad \u2193"},
+                                                                {"dpleft", "D-pad \u2190"},
+                                                                {"dpright", "D-pad \u2192"},
+                                                                {"leftstick", "L3"},
+                                                                {"rightstick", "R3"}};
+    for (const auto& [name, word] : words)
+        if (sameName(button, name)) return word;
+    return button;
 }
 
 bool sameName(std::string_view a, std::string_view b) {

@@ -47,6 +47,9 @@ const std::vector<std::string>& actionNames();
 Bindings defaultBindings();
 
 bool sameName(std::string_view a, std::string_view b);
+// The short names printed on keyboards and pads: "Esc", "Enter", an arrow, "LB", "D-pad ↑".
+std::string keyWord(const std::string& key);
+std::string padButtonWord(const std::string& button);
 // Whether SDL knows the name (the window's keyboard and controller names, kept here so the
 // headless runner refuses a misspelt key instead of pressing nothing).
 bool isKeyName(std::string_view name);

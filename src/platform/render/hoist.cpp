@@ -7,6 +7,7 @@
 
 #include "platform/content/type_registry.h"
 #include "platform/physics/vehicle_controller.h"
+#include "platform/render/speed_spin.h"
 #include "platform/scene/game_object.h"
 
 namespace digsite {
@@ -14,12 +15,6 @@ namespace digsite {
 namespace {
 
 constexpr float kShortest = 0.2f;  // metres of cable left when the arm is at its lowest
-
-const GameObject* baseOf(const GameObject& part) {
-    for (const GameObject* o = &part; o != nullptr; o = o->parent())
-        if (o->getComponent<VehicleController>()) return o;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -47,8 +42,8 @@ void Hoist::hang() {
     self.setRotation(level ? glm::angleAxis(yaw, glm::vec3(0, 1, 0)) : glm::quat(1, 0, 0, 0));
 
     float length = fullLength_;
-    if (const GameObject* base = baseOf(self)) {
-        const float room = self.position().y - (base->position().y + clearance);
+    if (const VehicleController* machine = machineOf(self)) {
+        const float room = self.position().y - (machine->gameObject().position().y + clearance);
         length = std::clamp(room, kShortest, fullLength_);
     }
     paidOut_ = length;

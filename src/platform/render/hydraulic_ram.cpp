@@ -20,14 +20,22 @@ void HydraulicRam::follow() {
     GameObject* eye = target.get();
     if (!eye) return;
     GameObject& self = gameObject();
-    const glm::vec3 span = eye->position() - self.position();
+    const glm::vec3 base = self.position(), pin = eye->position();
+    const glm::quat carrier = self.parent() ? self.parent()->rotation() : glm::quat(1, 0, 0, 0);
+    if (extension_ >= 0.0f && base == lastBase_ && pin == lastEye_ && carrier == lastCarrier_) {
+        moving_ = false;
+        return;
+    }
+    lastBase_ = base;
+    lastEye_ = pin;
+    lastCarrier_ = carrier;
+    const glm::vec3 span = pin - base;
     const float length = glm::length(span);
     if (length < 1e-4f) return;
 
     // +y along the ram; x kept as close to the carrying part's x as the ram allows, so the
     // ram does not roll about its own length as the joint turns.
     const glm::vec3 y = span / length;
-    const glm::quat carrier = self.parent() ? self.parent()->rotation() : glm::quat(1, 0, 0, 0);
     glm::vec3 x = carrier * glm::vec3(1, 0, 0);
     x -= y * glm::dot(x, y);
     if (glm::length(x) < 1e-4f)

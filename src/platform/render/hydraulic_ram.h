@@ -8,6 +8,9 @@
 // Visual only: neither carries a collider.
 // Fields: `target` (the rod's pin, an object on the moving part).
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 
@@ -34,6 +37,10 @@ public:
 
 private:
     void follow();
+    // Where the pins and the carrier were at the last follow: a ram whose joint stands is
+    // left alone, so an idle machine costs no transform updates.
+    glm::vec3 lastBase_{0.0f}, lastEye_{0.0f};
+    glm::quat lastCarrier_{1.0f, 0.0f, 0.0f, 0.0f};
     float extension_ = -1.0f;
     bool moving_ = false;
 };

@@ -9,20 +9,27 @@
 
 namespace digsite {
 
-float machineSpeedOf(const GameObject& part) {
+VehicleController* machineOf(const GameObject& part) {
     for (const GameObject* o = &part; o != nullptr; o = o->parent())
-        if (const auto* vehicle = o->getComponent<VehicleController>()) return vehicle->speed();
-    return 0.0f;
+        if (auto* vehicle = o->getComponent<VehicleController>()) return vehicle;
+    return nullptr;
 }
 
 void SpeedSpin::describe(TypeBuilder<SpeedSpin>& type) {
     type.field("axis", &SpeedSpin::axis).field("radius", &SpeedSpin::radius);
 }
 
+void SpeedSpin::Start() {
+    machine_ = machineOf(gameObject());
+}
+
 void SpeedSpin::LateUpdate() {
-    if (!(radius > 0.0f) || glm::length(axis) < 1e-6f) return;
+    const VehicleController* machine = machine_.get();
+    // A machine whose engine is off stands (its controller brakes it): most of a level's fleet.
+    if (!machine || !machine->engineRunning || !(radius > 0.0f) || glm::length(axis) < 1e-6f)
+        return;
     GameObject& self = gameObject();
-    const float radians = machineSpeedOf(self) * engine().time().deltaTime / radius;
+    const float radians = machine->speed() * engine().time().deltaTime / radius;
     if (radians == 0.0f) return;
     self.setLocalRotation(self.localRotation() * glm::angleAxis(radians, glm::normalize(axis)));
 }

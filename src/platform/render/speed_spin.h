@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/component.h"
+#include "platform/scene/handle.h"
 
 namespace digsite {
 
@@ -17,8 +18,8 @@ template <class T>
 class TypeBuilder;
 class VehicleController;
 
-// The signed speed (m/s) of the machine an object belongs to, 0 when it belongs to none.
-float machineSpeedOf(const GameObject& part);
+// The machine an object belongs to: the nearest VehicleController on it or above it.
+VehicleController* machineOf(const GameObject& part);
 
 class SpeedSpin final : public Component {
     DIGSITE_COMPONENT(SpeedSpin)
@@ -26,9 +27,13 @@ public:
     glm::vec3 axis{1.0f, 0.0f, 0.0f};
     float radius = 0.5f;
 
+    void Start() override;
     void LateUpdate() override;
 
     static void describe(TypeBuilder<SpeedSpin>& type);
+
+private:
+    Ref<VehicleController> machine_;  // found once: parts do not change machines
 };
 
 }  // namespace digsite

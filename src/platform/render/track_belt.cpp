@@ -6,6 +6,7 @@
 
 #include "platform/content/type_registry.h"
 #include "platform/engine.h"
+#include "platform/physics/vehicle_controller.h"
 #include "platform/render/speed_spin.h"
 
 namespace digsite {
@@ -43,8 +44,16 @@ void TrackBelt::describe(TypeBuilder<TrackBelt>& type) {
     type.field("length", &TrackBelt::length).field("radius", &TrackBelt::radius);
 }
 
+void TrackBelt::Start() {
+    machine_ = machineOf(gameObject());
+    place();
+}
+
 void TrackBelt::LateUpdate() {
-    const float step = machineSpeedOf(gameObject()) * engine().time().deltaTime;
+    const VehicleController* machine = machine_.get();
+    // A machine whose engine is off stands (its controller brakes it): most of a level's fleet.
+    if (!machine || !machine->engineRunning) return;
+    const float step = machine->speed() * engine().time().deltaTime;
     if (step == 0.0f) return;
     travelled_ += step;
     place();

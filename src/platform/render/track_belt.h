@@ -9,11 +9,13 @@
 // Fields: `length` (metres between the centres of the two end circles), `radius` (metres).
 
 #include "platform/scene/component.h"
+#include "platform/scene/handle.h"
 
 namespace digsite {
 
 template <class T>
 class TypeBuilder;
+class VehicleController;
 
 class TrackBelt final : public Component {
     DIGSITE_COMPONENT(TrackBelt)
@@ -21,7 +23,7 @@ public:
     float length = 3.0f;
     float radius = 0.4f;
 
-    void Start() override { place(); }
+    void Start() override;
     void LateUpdate() override;
 
     // Metres the belt has run since the level started (forwards positive).
@@ -31,6 +33,7 @@ public:
 
 private:
     void place();
+    Ref<VehicleController> machine_;
     float travelled_ = 0.0f;
 };
 

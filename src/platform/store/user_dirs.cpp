@@ -79,4 +79,21 @@ std::optional<fs::path> picturesDir() {
     return dir;
 }
 
+fs::path screenshotsDir() {
+    if (std::optional<fs::path> pictures = picturesDir()) return *pictures / "Digsite";
+    return userDirs().data / "screenshots";
+}
+
+fs::path newScreenshotFile(const fs::path& dir, std::time_t when) {
+    std::tm tm{};
+    localtime_r(&when, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "digsite-%Y-%m-%d-%H%M%S", &tm);
+    std::error_code ec;
+    fs::path file = dir / (std::string(stamp) + ".png");
+    for (int n = 2; fs::exists(file, ec); ++n)
+        file = dir / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+    return file;
+}
+
 }  // namespace digsite

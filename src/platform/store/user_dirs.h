@@ -9,6 +9,7 @@
 // overrides are process-wide, so every reader of these paths, however deep, sees the same
 // folder for the whole run.
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 
@@ -32,5 +33,13 @@ void overrideUserDirs(std::optional<std::filesystem::path> data,
 // user-dirs.dirs in the XDG config home (its "$HOME/..." form expanded). Nullopt when neither
 // names one, or when it names the home folder itself (the rules' way of saying "none").
 std::optional<std::filesystem::path> picturesDir();
+
+// Where F12 puts the player's screenshots: "Digsite" in the pictures folder, or "screenshots"
+// in the data folder when there is no pictures folder.
+std::filesystem::path screenshotsDir();
+
+// A file in `dir` named after the local time `when` that does not exist yet:
+// "digsite-2026-12-26-051502.png", then "-2", "-3" ... for more within the same second.
+std::filesystem::path newScreenshotFile(const std::filesystem::path& dir, std::time_t when);
 
 }  // namespace digsite

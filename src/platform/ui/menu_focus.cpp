@@ -8,6 +8,7 @@
 #include "platform/content/type_registry.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
+#include "platform/render/follow_camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_shortcut.h"
 #include "platform/ui/canvas.h"
@@ -184,10 +185,16 @@ void MenuInput::refresh(Engine& engine) {
     const bool stillThere = std::any_of(all.begin(), all.end(), [&](const Candidate& c) {
         return &c.button->gameObject() == focused_.get();
     });
-    if (samePanel && stillThere) return;
+    // A start chosen before the scene's own start-up ran (the window looks every frame) is
+    // chosen again once that button cannot be pressed: the level list locks its buttons in
+    // its first frame. A button the player moved to stays, locked or not.
+    Button* current = focused_ ? focused_->getComponent<Button>() : nullptr;
+    const bool staleStart = fromStart_ && (!current || !isPressable(*current));
+    if (samePanel && stillThere && !staleStart) return;
     panel_ = &panel->gameObject();
     panelShown_ = panel->timesShown();
     focused_ = nullptr;
+    fromStart_ = true;
     for (const Ref<Button>& b : panel->start)
         if (Button* button = b.get(); button && isPressable(*button))
             focused_ = &button->gameObject();
@@ -236,7 +243,10 @@ void MenuInput::move(FocusMove way) {
             next = &c.button->gameObject();
         }
     }
-    if (next) focused_ = next;
+    if (next) {
+        focused_ = next;
+        fromStart_ = false;
+    }
 }
 
 bool MenuInput::pressFocused() {
@@ -280,6 +290,14 @@ bool MenuInput::runAction(Engine& engine, const std::string& action) {
         b->click();
         return true;
     }
+    if (action == "camera" || action == "recenter")
+        if (FollowCamera* camera = viewedFollowCamera(engine)) {
+            if (action == "camera")
+                camera->toggleFar();
+            else
+                camera->recenter();
+            return true;
+        }
     return false;
 }
 

@@ -117,6 +117,7 @@ private:
     Ref<GameObject> panel_;
     int panelShown_ = 0;
     Ref<GameObject> focused_;
+    bool fromStart_ = false;  // the focus is where the panel's start put it
     InputDevice lastDevice_ = InputDevice::Pointer;
     std::set<std::string> keys_, pad_;
 };
