@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The Debian package as a player gets it: built by scripts/package.sh, installed with
 # `apt-get install ./digsite_*.deb`, started from /usr/bin, and removed again (unless it was
-# installed before this ran). Installing needs root: CI runs it as root; elsewhere it says so
-# and skips.
+# installed before this ran). Installing needs root: elsewhere it says so and exits 77, which
+# CTest counts as skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "$(id -u)" -ne 0 ]; then
     echo "check_package.sh: SKIPPED: installing a package needs root (CI runs this as root)"
-    exit 0
+    exit 77
 fi
 bash scripts/package.sh
 debs=(build/package/digsite_*.deb)

@@ -47,6 +47,7 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
         fo.settings.vsync = false;
         fo.settings.fullscreen = false;
         fo.finishGpu = true;
+        fo.skipStillFrames = false;
         fo.quality = quality;
         Frontend frontend(app, std::move(fo));
         std::string error;

@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "frontend/animator_player.h"
+#include "frontend/frame_fingerprint.h"
 #include "frontend/guidance.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/scene_view.h"
@@ -462,7 +463,8 @@ bool Frontend::frame(float realSeconds) {
     Engine& engine = app_.engine();
 
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    int events = 0;
+    for (; SDL_PollEvent(&event); ++events) handle(event);
 
     DeviceState devices;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
@@ -505,11 +507,8 @@ bool Frontend::frame(float realSeconds) {
     // The town's bed plays under the levels, not under the menus.
     audio_->update(sounds_.update(view, engine.input(), sceneName_ == "Game"));
     const int w = window_->width(), h = window_->height();
-    scene_->draw(view, particles_, w, h, engine.time().realtimeSinceStartup);
-    drawMinimaps(view);
     ui_ = buildUiFrame(engine, w, h, pointer_.focus());
     menu_.refresh(engine);
-    interface_->begin(w, h);
     if (menu_.lastDevice() == InputDevice::Pointer)
         keysSince_ = 0.0;
     else
@@ -518,10 +517,43 @@ bool Frontend::frame(float realSeconds) {
     touchPadAlpha_ = padTarget > touchPadAlpha_
                          ? 1.0f
                          : std::max(padTarget, touchPadAlpha_ - 2.0f * realSeconds);
-    interface_->draw(withTouchPadsFaded());
+    const UiFrame shown = withTouchPadsFaded();
+    ScreenFader* fader = engine.services().fader.get();
+
+    // A frame whose picture would be the last one's keeps it: no drawing and no swap.
+    FrameFingerprint print;
+    print.add(view);
+    print.add(shown);
+    print.add(w);
+    print.add(h);
+    print.add(quality_);
+    print.add(window_->isFullscreen());
+    print.add(menu_.focused());
+    print.add(fader ? fader->opacity() : 0.0f);
+    MinimapService* maps = engine.services().minimap.get();
+    // Input events (an expose or a resize among them), captures, a notice on screen, dust and
+    // anything that changes with time alone always draw: when in doubt, draw.
+    const bool same = options_.skipStillFrames && drewOnce_ && events == 0 && !captureNext_ &&
+                      !screenshotNext_ && notice_.empty() && particles_.particles().empty() &&
+                      stillPicture(view) && (!maps || maps->overlays().empty()) &&
+                      print.value() == drawnPrint_;
+    lastDrawn_ = !same;
+    if (same) {
+        times_.render = since(renderStart);
+        times_.total = since(start);
+        return !closed_ && !app_.isQuitRequested();
+    }
+    drewOnce_ = true;
+    drawnPrint_ = print.value();
+    ++framesDrawn_;
+
+    scene_->draw(view, particles_, w, h, engine.time().realtimeSinceStartup);
+    drawMinimaps(view);
+    interface_->begin(w, h);
+    interface_->draw(shown);
     drawGuidance(view);
     drawFocusRing();
-    if (ScreenFader* fader = engine.services().fader.get(); fader && fader->opacity() > 0.0f)
+    if (fader && fader->opacity() > 0.0f)
         interface_->drawRect({0, 0, static_cast<float>(w), static_cast<float>(h)},
                              {0.0f, 0.0f, 0.0f, fader->opacity()});
     // The player's screenshot is of the game, without the notice of the one before.
@@ -568,7 +600,16 @@ bool Frontend::run(const std::optional<std::filesystem::path>& screenshot, doubl
             screenshot && std::chrono::duration<double>(now - begun).count() >= afterSeconds;
         if (due) captureNextFrame();
         if (!frame(dt)) return true;
-        std::this_thread::sleep_until(now + period);
+        // A frame that kept its picture sleeps until the next one is due or input arrives,
+        // whichever comes first; a drawn one waits out its period.
+        const auto next = now + period;
+        if (!lastDrawn_) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());
+            if (left.count() > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count())))
+                continue;
+        }
+        std::this_thread::sleep_until(next);
         if (due) {
             try {
                 savePng(captured_, *screenshot);

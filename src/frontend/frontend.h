@@ -9,6 +9,7 @@
 // frame function for headless and windowed runs instead of a drawing hook in its middle.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -46,6 +47,9 @@ struct FrontendOptions {
     float maxFrameSeconds = 0.1f;
     // Wait for the GPU at the end of every frame, so the drawing time is real (the bench).
     bool finishGpu = false;
+    // A frame whose picture would be the same as the last one's is not drawn (nor swapped);
+    // the bench turns this off to time every frame's drawing.
+    bool skipStillFrames = true;
     // A tier that wins over the settings' choice (the bench's --quality).
     std::optional<Quality> quality;
     // Where changes the player makes (fullscreen, the settings screen) are saved at once;
@@ -111,6 +115,10 @@ public:
     // Frames a second run() holds at most: the settings' cap, or the display's refresh rate.
     double frameCap() const;
     int textsDrawn() const;
+    // Frames drawn and presented so far, and whether the last frame() was one of them (a
+    // frame whose picture would not change keeps the last one).
+    int framesDrawn() const { return framesDrawn_; }
+    bool lastFrameDrawn() const { return lastDrawn_; }
 
 private:
     void handle(const SDL_Event& event);
@@ -156,6 +164,10 @@ private:
     std::string notice_;
     std::chrono::steady_clock::time_point noticeUntil_;
     FrameTimes times_;
+    bool drewOnce_ = false;
+    bool lastDrawn_ = false;
+    std::uint64_t drawnPrint_ = 0;
+    int framesDrawn_ = 0;
     std::optional<std::string> loadError_;
     Quality quality_ = Quality::High;
     std::string renderer_;

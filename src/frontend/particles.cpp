@@ -73,6 +73,14 @@ void ParticleField::emit(const ParticleEmitter& e, const glm::vec3& origin) {
         p.gravity = 9.81f;
         p.lifetime = 0.8f + 0.2f * unit(random_);
         p.growth = 0.0f;
+    } else if (e.effect == "snow") {
+        // Flakes thrown up off the blade, falling back slowly; they keep their size, so they
+        // read as snow rather than the growing puffs of dust.
+        p.velocity =
+            glm::vec3(jitter.x * 0.6f, 1.0f + 0.5f * std::fabs(jitter.y), jitter.z * 0.6f) * speed;
+        p.gravity = 3.0f;
+        p.lifetime = 1.4f + 0.3f * unit(random_);
+        p.growth = 0.0f;
     } else {
         // Dust: puffs that spread sideways and drift up as they grow and fade.
         p.velocity = glm::vec3(jitter.x, 0.6f + 0.4f * std::fabs(jitter.y), jitter.z) * speed;

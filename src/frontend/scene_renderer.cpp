@@ -196,6 +196,24 @@ struct ParticleVertex {
     float size;
 };
 
+// A vertex array with its vertex and index buffers filled, left bound so that the caller
+// names the attributes of its own vertex layout.
+template <typename Vertex>
+void uploadBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<Vertex>& vertices,
+                   const std::vector<std::uint32_t>& indices) {
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer()
@@ -214,18 +232,7 @@ SceneRenderer::SceneRenderer()
         meshData_[i] = makeMesh(kMeshKinds[i]);
         const MeshData& data = meshData_[i];
         GpuMesh& m = meshes_[i];
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
+        uploadBuffers(m.vao, m.vbo, m.ibo, data.vertices, data.indices);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
         glEnableVertexAttribArray(1);
@@ -331,18 +338,7 @@ void SceneRenderer::uploadBatches() {
     for (const auto& [key, batch] : batcher_.batches()) {
         if (batchMeshes_.count(batch.serial)) continue;
         GpuMesh& m = batchMeshes_[batch.serial];
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(BatchVertex)),
-                     batch.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint32_t)),
-                     batch.indices.data(), GL_STATIC_DRAW);
+        uploadBuffers(m.vao, m.vbo, m.ibo, batch.vertices, batch.indices);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), nullptr);
         glEnableVertexAttribArray(1);

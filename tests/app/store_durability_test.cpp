@@ -102,19 +102,28 @@ TEST_F(Durability, KilledWhileSavingTheStoreHoldsAStateItPassedThrough) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    // From half-way through the start-up to the end: most kills land among the saves.
-    std::uniform_int_distribution<long> delay(startupMicros / 2, runMicros);
+    // From half-way through the start-up to the end: most kills land among the saves. A busy
+    // machine makes the timed runs a poor guess of the next ones, so a run that ended before
+    // its kill narrows the window, and trials go on (up to three times as many) until at
+    // least half of them landed mid-run.
+    const long earliest = startupMicros / 2;
+    long latest = std::max(earliest + 1, runMicros);
     std::int32_t base = kGenerations;
     int killedMidRun = 0;
-    for (int trial = 1; trial <= kTrials; ++trial) {
+    for (int trial = 1; trial <= 3 * kTrials && (trial <= kTrials || killedMidRun <= kTrials / 2);
+         ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial) + ", from generation " +
                      std::to_string(base));
         const pid_t pid = start(scenario(base));
         ASSERT_GT(pid, 0);
+        std::uniform_int_distribution<long> delay(earliest, latest);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
         ::kill(pid, SIGKILL);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        killedMidRun += WIFSIGNALED(status);
+        if (WIFSIGNALED(status))
+            ++killedMidRun;
+        else
+            latest = std::max(earliest + 1, earliest + (latest - earliest) * 3 / 4);
 
         Log log;
         FileKeyValueStore store(store_, log);

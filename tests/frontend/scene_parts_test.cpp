@@ -95,6 +95,27 @@ TEST(ParticleTest, EmittersStreamAtTheirRateAndParticlesDieOfAge) {
     EXPECT_TRUE(field.particles().empty());
 }
 
+TEST(ParticleTest, SnowFlakesAreThrownUpAndFallBackWithoutGrowing) {
+    Engine engine;
+    GameObject& blade = engine.createObject("Blade");
+    auto& emitter = blade.addComponent<ParticleEmitter>();
+    emitter.effect = "snow";
+    emitter.rate = 20;
+    emitter.size = 0.2f;
+    emitter.speed = 1.0f;
+    ParticleField field;
+    field.advance({&emitter}, 0.05f);
+    ASSERT_EQ(field.particles().size(), 1u);
+    const Particle flake = field.particles().front();
+    EXPECT_GT(flake.velocity.y, 0.0f) << "thrown up";
+    // 0.9 s on, inside its lifetime, the flake is falling, at its birth size, unlike dust
+    // that swells.
+    for (int i = 0; i < 18; ++i) field.advance({}, 0.05f);
+    ASSERT_FALSE(field.particles().empty());
+    EXPECT_LT(field.particles().front().velocity.y, 0.0f);
+    EXPECT_FLOAT_EQ(field.particles().front().size, flake.size);
+}
+
 TEST(HighlightTest, PulsesBetweenItsBoundsOncePerPeriod) {
     Highlight h;
     EXPECT_FLOAT_EQ(h.alphaAt(0.0), h.minAlpha);

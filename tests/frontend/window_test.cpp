@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -21,6 +22,8 @@
 #include "app/run_command.h"
 #include "frontend/frontend.h"
 #include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/scoped_env.h"
 #include "platform/ui/text.h"
 
@@ -210,6 +213,79 @@ TEST_F(WindowTest, TheMainMenuIsARealFrameWithItsTextDrawn) {
     const UiElement* label = frontend_->ui().find("Canvas/Play/Label");
     ASSERT_NE(label, nullptr);
     EXPECT_GT(pixelsNear(menu, label->rect, glm::vec3(1.0f)), 100);
+}
+
+// A frame whose picture would not change is not drawn; anything that changes the picture
+// (without an input event to give it away) is drawn on the next frame.
+TEST_F(WindowTest, AStillMenuStopsRedrawingAndEveryChangeRedraws) {
+    start({"MainMenu", ""});
+    frames(2);
+    click("PrivacyPanel/Continue");
+    // Frames until one keeps its picture: the panel's close and any entrance have played.
+    auto settle = [&] {
+        for (int i = 0; i < 240; ++i) {
+            frames(1);
+            if (!frontend_->lastFrameDrawn()) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(settle()) << "the main menu never stopped redrawing";
+    const int drawn = frontend_->framesDrawn();
+    frames(30);
+    EXPECT_EQ(frontend_->framesDrawn(), drawn) << "a still main menu redraws";
+
+    Text& title = *engine().findPath("Canvas/Title")->getComponent<Text>();
+    GameObject* eye = nullptr;
+    GameObject* box = nullptr;
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        int drawnFrames;  // frames in a row that must draw
+    } cases[] = {
+        {"a focus move", [&] { EXPECT_TRUE(frontend_->menu().runAction(engine(), "down")); }, 1},
+        {"a text change", [&] { title.text += "!"; }, 1},
+        {"a colour change", [&] { title.color.w *= 0.5f; }, 1},
+        {"a window expose",
+         [&] {
+             SDL_Event ev{};
+             ev.type = SDL_WINDOWEVENT;
+             ev.window.event = SDL_WINDOWEVENT_EXPOSED;
+             ev.window.windowID = frontend_->window().id();
+             SDL_PushEvent(&ev);
+         },
+         1},
+        {"a 3D view appearing",
+         [&] {
+             eye = &engine().createObject("StillTestEye");
+             eye->addComponent<Camera>().depth = 100.0f;
+             eye->setLocalPosition({0, 2, -10});
+             box = &engine().createObject("StillTestBox");
+             box->addComponent<Renderer>();
+         },
+         1},
+        {"a tween of a mesh",
+         [&] {
+             engine().tweens().moveLocal(*box, {3, 0, 0}, 0.5f);
+         },
+         20},
+        {"a camera turn",
+         [&] {
+             eye->setLocalPosition({0, 3, -10});
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        for (int i = 0; i < c.drawnFrames; ++i) {
+            frames(1);
+            EXPECT_TRUE(frontend_->lastFrameDrawn()) << c.change << ", frame " << i;
+        }
+        EXPECT_TRUE(settle()) << "still redrawing after " << c.change;
+    }
+    // A capture is always of a drawn frame, so a screenshot of a still menu is its picture.
+    const Picture still = capture();
+    EXPECT_TRUE(frontend_->lastFrameDrawn());
+    expectRealFrame(still);
 }
 
 TEST_F(WindowTest, AClickOnPlayThroughSdlReachesTheLevelSelection) {

@@ -5,7 +5,7 @@
 namespace digsite {
 
 void ParticleEmitter::describe(TypeBuilder<ParticleEmitter>& type) {
-    type.choice("effect", &ParticleEmitter::effect, {"dust", "water", "pour"})
+    type.choice("effect", &ParticleEmitter::effect, {"dust", "water", "pour", "snow"})
         .field("color", &ParticleEmitter::color)
         .field("rate", &ParticleEmitter::rate)
         .field("size", &ParticleEmitter::size)

@@ -3,7 +3,8 @@
 // streams particles from it (headless runs keep it as data). The scripts show and hide the
 // effect by activating its object, as they do with the dust under a bucket.
 // Fields: `effect` ("dust" puffs that rise and spread, "water" a jet that falls back,
-// "pour" a stream that falls straight down), `color`, `rate` (particles per second),
+// "pour" a stream that falls straight down, "snow" flakes thrown up off a blade that drift
+// back down), `color`, `rate` (particles per second),
 // `size` (metres across at birth), `speed` (metres per second at birth).
 
 #include <string>
