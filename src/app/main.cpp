@@ -16,6 +16,8 @@
 #include "platform/content/scene_loader.h"
 #ifdef DIGSITE_HAS_FRONTEND
 #include "frontend/bench_window.h"
+#include "frontend/text_fit.h"
+#include "platform/scene/game_object.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -85,7 +87,20 @@ int main(int argc, char** argv) {
                                        digsite::parseQuality(windowQuality));
     }
 #endif
-    if (check->parsed()) return digsite::runCheck(checkDir);
+    if (check->parsed()) {
+#ifdef DIGSITE_HAS_FRONTEND
+        digsite::TextFitChecker texts;
+        if (!texts.unavailable().empty())
+            return digsite::runCheck(checkDir, {}, "texts not measured: " + texts.unavailable());
+        return digsite::runCheck(
+            checkDir,
+            [&](const std::vector<digsite::GameObject*>& roots, const std::filesystem::path& file,
+                std::vector<std::string>& warnings) { texts.check(roots, file, warnings); });
+#else
+        return digsite::runCheck(checkDir, {},
+                                 "texts not measured: built without the window (DIGSITE_FRONTEND)");
+#endif
+    }
     if (play.parsed()) return play.execute();
     if (run.parsed()) return run.execute();
     // `digsite` alone opens the game.

@@ -367,7 +367,7 @@ void Frontend::drawGuidance(const SceneView& view) {
     const float s = ui_.scale;
     const ArrowPlace place =
         placeArrow(viewProjectionOf(*view.camera, w, h), *best + glm::vec3(0, 2.5f, 0),
-                   static_cast<float>(w), static_cast<float>(h), 70.0f * s);
+                   static_cast<float>(w), static_cast<float>(h), 70.0f * s, 250.0f * s);
     const glm::vec2 d = place.direction, side{-d.y, d.x};
     // The tip points at the place; the arrow is drawn from dots so it turns freely.
     const glm::vec2 tip = place.at;

@@ -12,14 +12,14 @@
 namespace digsite {
 
 ArrowPlace placeArrow(const glm::mat4& viewProjection, const glm::vec3& point, float width,
-                      float height, float margin) {
+                      float height, float margin, float topMargin) {
     ArrowPlace out;
     const glm::vec4 clip = viewProjection * glm::vec4(point, 1.0f);
     const glm::vec2 centre{width * 0.5f, height * 0.5f};
     if (clip.w > 1e-4f) {
         const glm::vec2 screen{(clip.x / clip.w + 1.0f) * 0.5f * width,
                                (1.0f - clip.y / clip.w) * 0.5f * height};
-        if (screen.x >= margin && screen.x <= width - margin && screen.y >= margin &&
+        if (screen.x >= margin && screen.x <= width - margin && screen.y >= topMargin &&
             screen.y <= height - margin) {
             out.at = screen;
             out.onScreen = true;
@@ -34,7 +34,7 @@ ArrowPlace placeArrow(const glm::mat4& viewProjection, const glm::vec3& point, f
     if (glm::length(d) < 1e-6f) d = {0.0f, 1.0f};
     d = glm::normalize(d);
     const float halfW = std::max(width * 0.5f - margin, 1.0f);
-    const float halfH = std::max(height * 0.5f - margin, 1.0f);
+    const float halfH = std::max(height * 0.5f - (d.y < 0.0f ? topMargin : margin), 1.0f);
     const float t = std::min(std::fabs(d.x) > 1e-6f ? halfW / std::fabs(d.x) : 1e9f,
                              std::fabs(d.y) > 1e-6f ? halfH / std::fabs(d.y) : 1e9f);
     out.at = centre + d * t;

@@ -17,8 +17,10 @@ struct ArrowPlace {
     bool onScreen = false;
 };
 
+// `margin` keeps the arrow off the window's edges; `topMargin` off its top, where the HUD's
+// top row and the instruction popup are.
 ArrowPlace placeArrow(const glm::mat4& viewProjection, const glm::vec3& point, float width,
-                      float height, float margin);
+                      float height, float margin, float topMargin);
 
 // The camera's view-projection as the scene renderer draws it.
 glm::mat4 viewProjectionOf(const Camera& camera, int width, int height);

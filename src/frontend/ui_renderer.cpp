@@ -1,5 +1,7 @@
 #include "frontend/ui_renderer.h"
 
+#include "frontend/text_fit.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -101,16 +103,6 @@ UiRect shrunk(const UiRect& r, float factor) {
 }
 
 }  // namespace
-
-std::string findFont() {
-    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                             "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"}) {
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) return path;
-    }
-    return "";
-}
 
 UiRenderer::UiRenderer(std::filesystem::path contentDir, Log& log)
     : contentDir_(std::move(contentDir)), log_(log) {
@@ -342,24 +334,25 @@ void UiRenderer::drawText(const std::string& text, int pixelSize, const UiRect& 
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextEntry entry;
-        // Text never leaves its box: wrapped to the width, and shrunk step by step while it
-        // is taller than the box (down to half its size, where it would stop being read).
-        const int smallest = std::max(8, pixelSize / 2);
-        for (int size = pixelSize; size >= smallest && !entry.texture.id;
-             size = std::min(size - 1, static_cast<int>(size * 0.92f))) {
+        SDL_Surface* kept = nullptr;
+        fitText(pixelSize, wrap, tall, [&](int size, int& w, int& h) {
             TTF_Font* f = font(size);
-            if (!f) break;
+            if (!f) return false;
             TTF_SetFontWrappedAlign(f, align == "left"    ? TTF_WRAPPED_ALIGN_LEFT
                                        : align == "right" ? TTF_WRAPPED_ALIGN_RIGHT
                                                           : TTF_WRAPPED_ALIGN_CENTER);
             SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255},
                                                             static_cast<Uint32>(wrap));
-            if (!s) break;
-            const bool fits = s->h <= tall && s->w <= wrap + 1;
-            if (fits || size <= smallest ||
-                std::min(size - 1, static_cast<int>(size * 0.92f)) < smallest)
-                entry.texture = fromSurface(s);
-            SDL_FreeSurface(s);
+            if (!s) return false;
+            if (kept) SDL_FreeSurface(kept);
+            kept = s;
+            w = s->w;
+            h = s->h;
+            return true;
+        });
+        if (kept) {
+            entry.texture = fromSurface(kept);
+            SDL_FreeSurface(kept);
         }
         it = texts_.emplace(key, entry).first;
     }

@@ -101,7 +101,4 @@ private:
     int textsDrawn_ = 0;
 };
 
-// Where the fonts are looked for: DejaVu Sans Bold from fonts-dejavu-core.
-std::string findFont();
-
 }  // namespace digsite

@@ -177,17 +177,18 @@ TEST(GuidanceTest, TheArrowSitsOverAPlaceInViewElseOnTheEdgeTowardsIt) {
     struct Case {
         glm::vec3 point;
         bool onScreen;
-        glm::vec2 at;  // expected, window pixels of a 200 x 200 window, margin 10
+        glm::vec2 at;  // expected, window pixels of a 200 x 200 window, margin 10, top 40
     };
     const Case cases[] = {
         {{0, 0, 10}, true, {100, 100}},    // straight ahead: the middle
         {{50, 0, 10}, false, {190, 100}},  // far right: the right edge
-        {{0, 50, 10}, false, {100, 10}},   // high up: the top edge
+        {{0, 50, 10}, false, {100, 40}},   // high up: below the top band
+        {{0, 7, 10}, false, {100, 40}},    // in view but under the top band: pushed below it
         {{-3, 0, -10}, false, {10, 100}},  // behind, a little left: the left edge, not mirrored
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.point.x);
-        const ArrowPlace p = placeArrow(vp, c.point, 200, 200, 10);
+        const ArrowPlace p = placeArrow(vp, c.point, 200, 200, 10, 40);
         EXPECT_EQ(p.onScreen, c.onScreen);
         EXPECT_NEAR(p.at.x, c.at.x, 0.5f);
         EXPECT_NEAR(p.at.y, c.at.y, 0.5f);

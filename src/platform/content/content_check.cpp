@@ -6,6 +6,7 @@
 
 #include "platform/content/scene_loader.h"
 #include "platform/engine.h"
+#include "platform/scene/game_object.h"
 
 namespace digsite {
 
@@ -42,7 +43,8 @@ std::set<std::string> assetNames(const std::filesystem::path& dir) {
 
 }  // namespace
 
-CheckReport checkContent(const TypeRegistry& types, const std::filesystem::path& contentDir) {
+CheckReport checkContent(const TypeRegistry& types, const std::filesystem::path& contentDir,
+                         const SceneInspector& inspect) {
     CheckReport report;
     const SceneLoader loader(types, contentDir);
     std::set<std::string> seen;
@@ -74,7 +76,15 @@ CheckReport checkContent(const TypeRegistry& types, const std::filesystem::path&
     // Each file in an engine of its own: no build sees another's objects.
     for (const std::string& name : jsonFiles(contentDir / "scenes")) {
         Engine engine;
-        take(loader.buildScene(engine, name));
+        const ContentBuild build = loader.buildScene(engine, name);
+        take(build);
+        if (inspect && build.ok()) {
+            std::vector<GameObject*> roots;
+            for (Handle h : build.roots)
+                if (auto* root = static_cast<GameObject*>(HandleTable::lookup(h)))
+                    roots.push_back(root);
+            inspect(roots, loader.sceneFile(name), report.warnings);
+        }
         ++report.scenes;
     }
     for (const std::string& name : jsonFiles(contentDir / "prefabs")) {

@@ -4,11 +4,13 @@
 // no pictures or sounds.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace digsite {
 
+class GameObject;
 class TypeRegistry;
 
 struct CheckReport {
@@ -18,6 +20,12 @@ struct CheckReport {
     int prefabs = 0;
 };
 
-CheckReport checkContent(const TypeRegistry& types, const std::filesystem::path& contentDir);
+// Looks further at each built scene's roots (the window's text measuring) and adds warnings.
+using SceneInspector =
+    std::function<void(const std::vector<GameObject*>& roots, const std::filesystem::path& file,
+                       std::vector<std::string>& warnings)>;
+
+CheckReport checkContent(const TypeRegistry& types, const std::filesystem::path& contentDir,
+                         const SceneInspector& inspect = {});
 
 }  // namespace digsite
