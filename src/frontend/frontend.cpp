@@ -520,31 +520,37 @@ bool Frontend::frame(float realSeconds) {
     const UiFrame shown = withTouchPadsFaded();
     ScreenFader* fader = engine.services().fader.get();
 
-    // A frame whose picture would be the last one's keeps it: no drawing and no swap.
-    FrameFingerprint print;
-    print.add(view);
-    print.add(shown);
-    print.add(w);
-    print.add(h);
-    print.add(quality_);
-    print.add(window_->isFullscreen());
-    print.add(menu_.focused());
-    print.add(fader ? fader->opacity() : 0.0f);
+    // A frame whose picture would be the last one's keeps it: no drawing and no swap. Input
+    // events (an expose or a resize among them), captures, a notice on screen, dust, minimaps
+    // and anything that changes with time alone always draw (when in doubt, draw), and then
+    // the picture is not hashed at all: most level frames never reach the hash.
     MinimapService* maps = engine.services().minimap.get();
-    // Input events (an expose or a resize among them), captures, a notice on screen, dust and
-    // anything that changes with time alone always draw: when in doubt, draw.
-    const bool same = options_.skipStillFrames && drewOnce_ && events == 0 && !captureNext_ &&
-                      !screenshotNext_ && notice_.empty() && particles_.particles().empty() &&
-                      stillPicture(view) && (!maps || maps->overlays().empty()) &&
-                      print.value() == drawnPrint_;
+    const bool mayKeep = options_.skipStillFrames && events == 0 && !captureNext_ &&
+                         !screenshotNext_ && notice_.empty() && particles_.particles().empty() &&
+                         stillPicture(view) && (!maps || maps->overlays().empty());
+    std::optional<std::uint64_t> print;
+    if (mayKeep) {
+        FrameFingerprint f;
+        f.add(view);
+        f.add(shown);
+        f.add(w);
+        f.add(h);
+        f.add(quality_);
+        f.add(window_->isFullscreen());
+        f.add(menu_.focused());
+        f.add(fader ? fader->opacity() : 0.0f);
+        print = f.value();
+    }
+    const bool same = print && print == drawnPrint_;
     lastDrawn_ = !same;
     if (same) {
         times_.render = since(renderStart);
         times_.total = since(start);
         return !closed_ && !app_.isQuitRequested();
     }
-    drewOnce_ = true;
-    drawnPrint_ = print.value();
+    // A picture drawn without its hash matches no later one, so the first still frame after it
+    // draws once more and is remembered.
+    drawnPrint_ = print;
     ++framesDrawn_;
 
     scene_->draw(view, particles_, w, h, engine.time().realtimeSinceStartup);

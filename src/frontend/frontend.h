@@ -164,9 +164,8 @@ private:
     std::string notice_;
     std::chrono::steady_clock::time_point noticeUntil_;
     FrameTimes times_;
-    bool drewOnce_ = false;
     bool lastDrawn_ = false;
-    std::uint64_t drawnPrint_ = 0;
+    std::optional<std::uint64_t> drawnPrint_;  // of the picture on screen, when hashed
     int framesDrawn_ = 0;
     std::optional<std::string> loadError_;
     Quality quality_ = Quality::High;
