@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
                      "auto (as the game chooses for this renderer), low, medium or high")
         ->check(CLI::IsMember({"auto", "low", "medium", "high"}))
         ->capture_default_str();
+    bool windowPasses = false;
+    benchWindow->add_flag("--passes", windowPasses,
+                          "also time each part of the drawing (waiting for the GPU after each)");
 #endif
     try {
         app.parse(argc, argv);
@@ -84,7 +87,7 @@ int main(int argc, char** argv) {
             if (!error.empty()) return digsite::usageError("digsite bench window", error);
         }
         return digsite::runBenchWindow(windowFrames, windowLevel,
-                                       digsite::parseQuality(windowQuality));
+                                       digsite::parseQuality(windowQuality), windowPasses);
     }
 #endif
     if (check->parsed()) {

@@ -29,7 +29,7 @@ struct ViewResult {
 
 // One view in a fresh game and window; false with the reason on stderr.
 bool benchView(int frames, const std::string& level, std::optional<Quality> quality,
-               ViewResult& result) {
+               bool timePasses, ViewResult& result) {
     // A store of its own, so the bench neither reads nor changes the player's progress.
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("digsite-bench-" + std::to_string(getpid()));
@@ -49,6 +49,7 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
         fo.finishGpu = true;
         fo.skipStillFrames = false;
         fo.quality = quality;
+        fo.timePasses = timePasses;
         Frontend frontend(app, std::move(fo));
         std::string error;
         if (!startAt(app, {"", level, true}, error)) {
@@ -78,6 +79,9 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
                 drawn.map += c.map;
                 drawn.batched += c.batched;
                 drawn.batches += c.batches;
+                drawn.shadowTriangles += c.shadowTriangles;
+                drawn.viewTriangles += c.viewTriangles;
+                drawn.mapTriangles += c.mapTriangles;
                 kept += c.shadowKept ? 1 : 0;
             }
             if (static_cast<int>(times.size()) < frames) {
@@ -112,6 +116,27 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
                     "before in %d of %d frames), %.0f in the view, %.0f in the minimap\n",
                     drawn.meshes / n, drawn.opaque / n, drawn.batched / n, drawn.batches / n,
                     drawn.shadow / n, kept, frames, drawn.view / n, drawn.map / n);
+                std::printf(
+                    "triangles a frame: %.0f in the shadow map, %.0f in the view, %.0f in the "
+                    "minimap\n",
+                    static_cast<double>(drawn.shadowTriangles) / n,
+                    static_cast<double>(drawn.viewTriangles) / n,
+                    static_cast<double>(drawn.mapTriangles) / n);
+                if (timePasses) {
+                    FrameTimes mean;
+                    for (const FrameTimes& t : times) {
+                        mean.shadow += t.shadow / n;
+                        mean.view += t.view / n;
+                        mean.minimap += t.minimap / n;
+                        mean.interface += t.interface / n;
+                        mean.present += t.present / n;
+                    }
+                    std::printf(
+                        "drawing, mean: shadow map %.2f ms, view %.2f ms, minimap %.2f ms, "
+                        "interface %.2f ms, swap %.2f ms\n",
+                        mean.shadow * 1000, mean.view * 1000, mean.minimap * 1000,
+                        mean.interface * 1000, mean.present * 1000);
+                }
                 std::fflush(stdout);
             }
         }
@@ -127,7 +152,8 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
 
 }  // namespace
 
-int runBenchWindow(int frames, const std::string& level, std::optional<Quality> quality) {
+int runBenchWindow(int frames, const std::string& level, std::optional<Quality> quality,
+                   bool timePasses) {
     if (!displayAvailable()) {
         std::cerr
             << "bench window: no display (run it as: xvfb-run -a -s \"-screen 0 1280x720x24\" "
@@ -136,14 +162,14 @@ int runBenchWindow(int frames, const std::string& level, std::optional<Quality> 
     }
     if (level != "all") {
         ViewResult result;
-        return benchView(frames, level, quality, result) ? 0 : 2;
+        return benchView(frames, level, quality, timePasses, result) ? 0 : 2;
     }
     // The yard first: its game tells how many levels there are.
     std::vector<ViewResult> results(1);
-    if (!benchView(frames, "yard", quality, results[0])) return 2;
+    if (!benchView(frames, "yard", quality, timePasses, results[0])) return 2;
     for (int n = 1; n <= results[0].levels; ++n) {
         ViewResult result;
-        if (!benchView(frames, std::to_string(n), quality, result)) return 2;
+        if (!benchView(frames, std::to_string(n), quality, timePasses, result)) return 2;
         results.push_back(result);
     }
     std::printf("\n| view | median | p99 | peak RSS |\n|---|---:|---:|---:|\n");

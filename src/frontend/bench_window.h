@@ -1,5 +1,6 @@
 #pragma once
-// `digsite bench window [FRAMES] [--level N|yard|all] [--quality auto|low|medium|high]`: the
+// `digsite bench window [FRAMES] [--level N|yard|all] [--quality auto|low|medium|high]
+// [--passes]`: the
 // test yard (or level N, its briefing closed) at 1280 x 720 in a real window, vsync off, with
 // the machine driving a circle and working its arm, so scripts, physics and drawing all have
 // their everyday work. The levels share the town, each seen from its own place; "all" plays
@@ -8,7 +9,8 @@
 // would pay for it). Prints, per view, the median and the 99th percentile frame time, the
 // peak resident memory, the share of scripts, physics and drawing in the total, and how many
 // meshes each pass drew of those in the scene; with more than one view a table of them all
-// follows.
+// follows. With --passes the GPU is also waited for after each part of the drawing, and the
+// mean time of each part is printed (the waits make the frames a little longer).
 
 #include <optional>
 #include <string>
@@ -25,6 +27,6 @@ constexpr int kBenchWindowWarmupFrames = 60;
 // it. Exit status: 0, 2 when the game could not start (a level that is no number included),
 // 3 without a display.
 int runBenchWindow(int frames, const std::string& level = "yard",
-                   std::optional<Quality> quality = std::nullopt);
+                   std::optional<Quality> quality = std::nullopt, bool timePasses = false);
 
 }  // namespace digsite

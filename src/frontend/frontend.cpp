@@ -460,6 +460,7 @@ void Frontend::drawMinimaps(const SceneView& view) {
 
 bool Frontend::frame(float realSeconds) {
     const auto start = Clock::now();
+    times_ = {};
     Engine& engine = app_.engine();
 
     SDL_Event event;
@@ -553,8 +554,19 @@ bool Frontend::frame(float realSeconds) {
     drawnPrint_ = print;
     ++framesDrawn_;
 
+    const bool timed = options_.timePasses;
+    const auto finishedSince = [&](Clock::time_point from) {
+        glFinish();
+        return since(from);
+    };
+    scene_->setTimePasses(timed);
     scene_->draw(view, particles_, w, h, engine.time().realtimeSinceStartup);
+    times_.shadow = scene_->lastShadowSeconds();
+    times_.view = scene_->lastViewSeconds();
+    auto passStart = Clock::now();
     drawMinimaps(view);
+    if (timed) times_.minimap = finishedSince(passStart);
+    passStart = Clock::now();
     interface_->begin(w, h);
     interface_->draw(shown);
     drawGuidance(view);
@@ -574,7 +586,10 @@ bool Frontend::frame(float realSeconds) {
     }
     if (screenshotNext_) saveScreenshot();
     if (options_.finishGpu) glFinish();
+    if (timed) times_.interface = since(passStart);
+    passStart = Clock::now();
     window_->present();
+    if (timed) times_.present = finishedSince(passStart);
     times_.render = since(renderStart);
     times_.total = since(start);
     return !closed_ && !app_.isQuitRequested();

@@ -50,6 +50,10 @@ struct FrontendOptions {
     // A frame whose picture would be the same as the last one's is not drawn (nor swapped);
     // the bench turns this off to time every frame's drawing.
     bool skipStillFrames = true;
+    // Wait for the GPU after each part of the drawing as well, and time the parts
+    // (FrameTimes): the bench's --passes. The waits cost a little of the overlap between the
+    // frame's thread and the GPU.
+    bool timePasses = false;
     // A tier that wins over the settings' choice (the bench's --quality).
     std::optional<Quality> quality;
     // Where changes the player makes (fullscreen, the settings screen) are saved at once;
@@ -63,6 +67,10 @@ struct FrameTimes {
     double physics = 0.0;
     double render = 0.0;  // gathering, drawing and presenting
     double total = 0.0;
+    // With FrontendOptions::timePasses, the drawing's parts (each waited for on the GPU):
+    // the shadow map, the view (sky, particles and the scale-up included), the minimaps, the
+    // interface, and the swap.
+    double shadow = 0.0, view = 0.0, minimap = 0.0, interface = 0.0, present = 0.0;
 };
 
 class Frontend {

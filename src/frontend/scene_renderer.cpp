@@ -1,6 +1,7 @@
 #include "frontend/scene_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -178,6 +179,14 @@ void main() {
     fragColor = vec4(color, vColor.w * soft);
 }
 )";
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds from `start` to the moment the GPU has done what it was given.
+double finishedSince(Clock::time_point start) {
+    glFinish();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 glm::mat4 viewOf(const GameObject& object) {
     const glm::mat4 pose =
@@ -367,6 +376,7 @@ int SceneRenderer::drawBatches(const ClipVolume& seen, GlProgram& program, bool 
         ++drawn;
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        triangles_ += m.count / 3;
     }
     return drawn;
 }
@@ -447,6 +457,7 @@ void SceneRenderer::renderShadows(const glm::vec3& focus, const ClipVolume& seen
         depth_->set("uModel", c.model);
         glBindVertexArray(c.mesh->vao);
         glDrawElements(GL_TRIANGLES, c.mesh->count, GL_UNSIGNED_INT, nullptr);
+        counts_.shadowTriangles += c.mesh->count / 3;
     }
     counts_.shadow = static_cast<int>(casters_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -475,6 +486,7 @@ int SceneRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const ClipVolu
         program.set("uEmissive", emissive);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        triangles_ += m.count / 3;
     }
     return drawn;
 }
@@ -537,6 +549,8 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
                          int height, double realSeconds) {
     mapCalls_ = 0;
     counts_ = {};
+    shadowSeconds_ = viewSeconds_ = 0.0;
+    const auto start = Clock::now();
     counts_.meshes = static_cast<int>(view.opaque.size() + view.translucent.size());
     counts_.opaque = static_cast<int>(view.opaque.size());
     batcher_.update(view.opaque, loose_);
@@ -571,6 +585,8 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
     // Shadows around where the camera looks, a little ahead of it.
     const glm::vec3 focus = eye + eyeObject.forward() * 18.0f;
     if (tier_.shadows) renderShadows(glm::vec3(focus.x, 0.0f, focus.z), seen);
+    if (timePasses_) shadowSeconds_ = finishedSince(start);
+    const auto viewStart = Clock::now();
     glViewport(0, 0, viewWidth, viewHeight);
 
     glEnable(GL_DEPTH_TEST);
@@ -594,6 +610,7 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
     // Planes are seen from both sides (a sign, a roof), the rest only from outside.
     std::vector<MeshDraw> solid, open;
     for (const MeshDraw& d : loose_) (d.renderer->mesh == "plane" ? open : solid).push_back(d);
+    triangles_ = 0;
     counts_.view += drawBatches(seen, *lit_, false);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
     counts_.view += drawMeshes(solid, seen, *lit_, realSeconds, false);
@@ -602,6 +619,7 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
     counts_.view += drawMeshes(open, seen, *lit_, realSeconds, false);
 
+    counts_.viewTriangles = triangles_;
     drawSky(viewProjection, eye);
 
     if (!view.translucent.empty()) {
@@ -632,6 +650,7 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         drawFbo_ = 0;
     }
+    if (timePasses_) viewSeconds_ = finishedSince(viewStart);
 }
 
 void SceneRenderer::drawMap(const SceneView& view, const GameObject& target, const UiRect& rect,
@@ -695,12 +714,14 @@ void SceneRenderer::renderMap(const SceneView& view, const glm::vec3& centre, in
     lit_->set("uFogColor", atmosphere_.skyHorizon);
     lit_->set("uFogDensity", 0.0f);
     lit_->set("uShadowStrength", 0.0f);
+    triangles_ = 0;
     counts_.map += drawBatches(seen, *lit_, false) + drawBatches(seen, *lit_, true);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
     counts_.map += drawMeshes(loose_, seen, *lit_, 0.0, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     counts_.map += drawMeshes(view.translucent, seen, *lit_, 0.0, false);
+    counts_.mapTriangles += triangles_;
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
 }

@@ -52,6 +52,8 @@ struct DrawCounts {
     int batched = 0;  // opaque meshes drawn as part of a static batch (see static_batches.h)
     int batches = 0;
     bool shadowKept = false;  // the shadow map of the frame before served again
+    // Triangles handed to GL by each pass: llvmpipe sets each up on the frame's own thread.
+    long shadowTriangles = 0, viewTriangles = 0, mapTriangles = 0;
 };
 
 // The lighting of every level: a late-morning sun and a clear sky.
@@ -90,6 +92,11 @@ public:
 
     const Atmosphere& atmosphere() const { return atmosphere_; }
     const DrawCounts& lastCounts() const { return counts_; }
+    // Waits for the GPU after the shadow map and after the view, and keeps how long each
+    // took (seconds, the last frame's); off by default.
+    void setTimePasses(bool on) { timePasses_ = on; }
+    double lastShadowSeconds() const { return shadowSeconds_; }
+    double lastViewSeconds() const { return viewSeconds_; }
 
 private:
     struct GpuMesh {
@@ -152,6 +159,9 @@ private:
     GLuint particleVao_ = 0, particleVbo_ = 0;
     glm::mat4 lightViewProjection_{1.0f};
     DrawCounts counts_;
+    long triangles_ = 0;  // handed to GL since the pass began
+    bool timePasses_ = false;
+    double shadowSeconds_ = 0.0, viewSeconds_ = 0.0;
 };
 
 }  // namespace digsite
