@@ -1,5 +1,6 @@
 #include "frontend/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -9,7 +10,6 @@ namespace digsite {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kRound = 24;  // segments around a round mesh
 
 // Adds a triangle wound clockwise when seen from the side its normals face.
 void triangle(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
@@ -59,7 +59,7 @@ MeshData plane() {
 // A surface of revolution about y: `ring(i)` gives radius and height of ring i of `rings`;
 // the normals come from the profile's slope.
 template <class Profile>
-void lathe(MeshData& m, int rings, Profile ring) {
+void lathe(MeshData& m, int segments, int rings, Profile ring) {
     const auto first = static_cast<std::uint32_t>(m.vertices.size());
     for (int i = 0; i <= rings; ++i) {
         const auto [r, y] = ring(i);
@@ -68,17 +68,17 @@ void lathe(MeshData& m, int rings, Profile ring) {
         const auto [r1, y1] = ring(j1);
         // The profile's tangent (dr, dy) turned outwards is its normal (dy, -dr).
         const float dr = r1 - r0, dy = y1 - y0;
-        for (int k = 0; k <= kRound; ++k) {
-            const float a = 2.0f * kPi * static_cast<float>(k) / kRound;
+        for (int k = 0; k <= segments; ++k) {
+            const float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segments);
             const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
             glm::vec3 n = dir * dy + glm::vec3(0, -dr, 0);
             if (glm::length(n) < 1e-6f) n = glm::vec3(0, y > 0 ? 1.0f : -1.0f, 0);
             vertex(m, dir * r + glm::vec3(0, y, 0), n);
         }
     }
-    const std::uint32_t stride = kRound + 1;
+    const auto stride = static_cast<std::uint32_t>(segments + 1);
     for (int i = 0; i < rings; ++i)
-        for (int k = 0; k < kRound; ++k) {
+        for (int k = 0; k < segments; ++k) {
             const std::uint32_t a = first + static_cast<std::uint32_t>(i) * stride + k;
             const std::uint32_t b = a + stride;
             if (m.vertices[a].position != m.vertices[a + 1].position) triangle(m, a, a + 1, b + 1);
@@ -86,40 +86,42 @@ void lathe(MeshData& m, int rings, Profile ring) {
         }
 }
 
-void cap(MeshData& m, float y, float radius, float facing) {
+void cap(MeshData& m, int segments, float y, float radius, float facing) {
     const glm::vec3 n(0, facing, 0);
     const auto centre = vertex(m, {0, y, 0}, n);
     const auto first = static_cast<std::uint32_t>(m.vertices.size());
-    for (int k = 0; k <= kRound; ++k) {
-        const float a = 2.0f * kPi * static_cast<float>(k) / kRound;
+    for (int k = 0; k <= segments; ++k) {
+        const float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(segments);
         vertex(m, {std::cos(a) * radius, y, std::sin(a) * radius}, n);
     }
-    for (int k = 0; k < kRound; ++k)
+    for (int k = 0; k < segments; ++k)
         triangle(m, centre, first + static_cast<std::uint32_t>(k),
                  first + static_cast<std::uint32_t>(k) + 1);
 }
 
-MeshData cylinder() {
+MeshData cylinder(int segments) {
     MeshData m;
-    lathe(m, 1, [](int i) { return std::pair{0.5f, i == 0 ? -1.0f : 1.0f}; });
-    cap(m, 1.0f, 0.5f, 1.0f);
-    cap(m, -1.0f, 0.5f, -1.0f);
+    lathe(m, segments, 1, [](int i) { return std::pair{0.5f, i == 0 ? -1.0f : 1.0f}; });
+    cap(m, segments, 1.0f, 0.5f, 1.0f);
+    cap(m, segments, -1.0f, 0.5f, -1.0f);
     return m;
 }
 
-MeshData cone() {
+MeshData cone(int segments) {
     MeshData m;
-    lathe(m, 1, [](int i) { return std::pair{i == 0 ? 0.5f : 0.0f, i == 0 ? -0.5f : 0.5f}; });
-    cap(m, -0.5f, 0.5f, -1.0f);
+    lathe(m, segments, 1, [](int i) {
+        return std::pair{i == 0 ? 0.5f : 0.0f, i == 0 ? -0.5f : 0.5f};
+    });
+    cap(m, segments, -0.5f, 0.5f, -1.0f);
     return m;
 }
 
 // A sphere of radius 0.5 whose two halves are pulled `stretch` apart along y (0: a sphere,
 // 0.5: the capsule, 2 tall).
-MeshData roundBody(float stretch) {
+MeshData roundBody(int segments, float stretch) {
     MeshData m;
-    const int half = kRound / 2;
-    lathe(m, 2 * half + 1, [=](int i) {
+    const int half = segments / 2;
+    lathe(m, segments, 2 * half + 1, [=](int i) {
         // Rings 0..half are the lower half, half+1..2*half+1 the upper: the straight part is
         // the gap between ring half and half+1.
         const int j = i <= half ? i : i - 1;
@@ -132,12 +134,15 @@ MeshData roundBody(float stretch) {
 
 }  // namespace
 
-MeshData makeMesh(std::string_view kind) {
+MeshData makeMesh(std::string_view kind, int roundSegments) {
+    // A multiple of 4, so that a ring has a vertex at each of the four sides and a sphere one
+    // on its equator: the shape keeps its full width at any detail.
+    const int segments = std::max(4, (roundSegments + 3) / 4 * 4);
     if (kind == "plane") return plane();
-    if (kind == "cylinder") return cylinder();
-    if (kind == "cone") return cone();
-    if (kind == "sphere") return roundBody(0.0f);
-    if (kind == "capsule") return roundBody(0.5f);
+    if (kind == "cylinder") return cylinder(segments);
+    if (kind == "cone") return cone(segments);
+    if (kind == "sphere") return roundBody(segments, 0.0f);
+    if (kind == "capsule") return roundBody(segments, 0.5f);
     return box();
 }
 

@@ -23,8 +23,14 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
+// Segments around the round meshes at full detail. A sphere has about 2 x segments²
+// triangles (1,150 at 24), and trees and lamps are spheres: on a software renderer, which sets
+// up every triangle on the frame's own thread, they were most of a level's triangles.
+constexpr int kRoundSegments = 24;
+
 // "box", "cylinder", "sphere", "cone", "plane" or "capsule"; a box for any other name (the
-// content loader refuses other names, so that is never a level's look).
-MeshData makeMesh(std::string_view kind);
+// content loader refuses other names, so that is never a level's look). `roundSegments` is the
+// detail of the round ones (rounded up to a multiple of 4); the sizes are the same at any.
+MeshData makeMesh(std::string_view kind, int roundSegments = kRoundSegments);
 
 }  // namespace digsite

@@ -4,18 +4,20 @@
 #include <array>
 #include <cctype>
 
+#include "frontend/meshes.h"
+
 namespace digsite {
 
 QualityTier tierOf(Quality quality) {
     switch (quality) {
         case Quality::Low:
-            return {512, 0, 0.5f, 10.0f};
+            return {512, 0, 0.5f, 10.0f, true, 12};
         case Quality::Medium:
-            return {1024, 1, 0.75f, 20.0f};
+            return {1024, 1, 0.75f, 20.0f, true, 16};
         case Quality::High:
             break;
     }
-    return {2048, 1, 1.0f, 0.0f};
+    return {2048, 1, 1.0f, 0.0f, true, kRoundSegments};
 }
 
 const char* qualityName(Quality quality) {

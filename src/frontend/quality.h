@@ -1,10 +1,10 @@
 #pragma once
 // Graphics quality tiers: what the renderer may spend on a frame. "high" is the full look
 // (the 2048² shadow map filtered over 3 x 3 lookups, every pixel drawn, the minimap drawn
-// every frame); "medium" and "low" give up detail where a software renderer pays most for
-// it: filling pixels. The player picks a tier in settings.json, or leaves "auto", which picks
-// from the GL renderer the window got: a software renderer gets "low" (it holds 60 frames a
-// second there), any GPU gets "high".
+// every frame, round shapes of 24 segments); "medium" and "low" give up detail where a
+// software renderer pays most for it: filling pixels, and setting up triangles. The player picks a
+// tier in settings.json, or leaves "auto", which picks from the GL renderer the window got: a
+// software renderer gets "low" (it holds 60 frames a second there), any GPU gets "high".
 
 #include <optional>
 #include <string>
@@ -19,6 +19,7 @@ struct QualityTier {
     float renderScale = 1.0f;  // the 3D view is drawn at this fraction of the window, then scaled
     float minimapHz = 0.0f;    // redraws of the minimap's picture a second; 0 is every frame
     bool shadows = true;       // false: no shadow map at all
+    int roundSegments = 24;    // segments around spheres, cylinders, cones (see meshes.h)
 };
 
 QualityTier tierOf(Quality quality);

@@ -237,19 +237,7 @@ SceneRenderer::SceneRenderer()
     particle_ = std::make_unique<GlProgram>("particles", kParticleVertex, kParticleFragment);
     atmosphere_.sunDirection = glm::normalize(atmosphere_.sunDirection);
 
-    for (std::size_t i = 0; i < meshes_.size(); ++i) {
-        meshData_[i] = makeMesh(kMeshKinds[i]);
-        const MeshData& data = meshData_[i];
-        GpuMesh& m = meshes_[i];
-        uploadBuffers(m.vao, m.vbo, m.ibo, data.vertices, data.indices);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        m.count = static_cast<GLsizei>(data.indices.size());
-        m.bounds = boundsOf(data);
-    }
+    makeMeshes(tier_.roundSegments);
     glGenVertexArrays(1, &emptyVao_);
 
     makeShadowMap(tier_.shadowSize);
@@ -270,6 +258,31 @@ SceneRenderer::SceneRenderer()
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
                           reinterpret_cast<void*>(offsetof(ParticleVertex, size)));
     glBindVertexArray(0);
+}
+
+void SceneRenderer::makeMeshes(int roundSegments) {
+    for (std::size_t i = 0; i < meshes_.size(); ++i) {
+        GpuMesh& m = meshes_[i];
+        if (m.vao) {
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+            glDeleteVertexArrays(1, &m.vao);
+        }
+        meshData_[i] = makeMesh(kMeshKinds[i], roundSegments);
+        const MeshData& data = meshData_[i];
+        uploadBuffers(m.vao, m.vbo, m.ibo, data.vertices, data.indices);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        m.count = static_cast<GLsizei>(data.indices.size());
+        m.bounds = boundsOf(data);
+    }
+    glBindVertexArray(0);
+    // The batches hold the old meshes' vertices; the shadow map was drawn with them.
+    batcher_.clear();
+    shadowValid_ = false;
 }
 
 void SceneRenderer::makeShadowMap(int size) {
@@ -326,6 +339,7 @@ void SceneRenderer::setQuality(const QualityTier& tier) {
     if (tier.shadowKernel != tier_.shadowKernel)
         lit_ = std::make_unique<GlProgram>("lit", kLitVertex, litFragment(tier.shadowKernel));
     if (tier.shadowSize != shadowSize_) makeShadowMap(tier.shadowSize);
+    if (tier.roundSegments != tier_.roundSegments) makeMeshes(tier.roundSegments);
     if (tier.renderScale >= 1.0f) release(scaled_);
     if (tier.minimapHz <= 0.0f) {
         for (MapPicture& m : maps_) release(m.target);

@@ -120,6 +120,8 @@ private:
         double drawnAt = 0.0;
         bool drawn = false;
     };
+    // The built-in meshes at this detail, on the CPU (for the batches) and the GPU.
+    void makeMeshes(int roundSegments);
     void makeShadowMap(int size);
     static void ensureTarget(Target& target, int width, int height);
     static void release(Target& target);

@@ -53,6 +53,11 @@ void StaticBatcher::update(const std::vector<MeshDraw>& opaque, std::vector<Mesh
     }
 }
 
+void StaticBatcher::clear() {
+    batches_.clear();
+    members_.clear();
+}
+
 void StaticBatcher::merge(StaticBatch& batch, const std::vector<Member>& members) {
     batch.vertices.clear();
     batch.indices.clear();

@@ -57,6 +57,8 @@ public:
     // Takes the frame's opaque draws: those settled go into batches, the others are put into
     // `loose` to be drawn on their own.
     void update(const std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& loose);
+    // Forgets every batch, so the next update merges anew (the meshes' detail changed).
+    void clear();
 
     // Keyed by square and side rule; stable while their members are.
     const std::map<std::tuple<int, int, bool>, StaticBatch>& batches() const { return batches_; }

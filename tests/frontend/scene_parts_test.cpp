@@ -31,31 +31,35 @@
 namespace digsite {
 namespace {
 
+// Every check holds at the low tier's detail as at full detail.
+constexpr int kDetails[] = {12, kRoundSegments};
+
 TEST(MeshTest, EveryShapeIsWoundOutwardsAndNormalsFaceOut) {
-    for (const char* kind : {"box", "cylinder", "sphere", "cone", "capsule"}) {
-        SCOPED_TRACE(kind);
-        const MeshData m = makeMesh(kind);
-        ASSERT_FALSE(m.indices.empty());
-        ASSERT_EQ(m.indices.size() % 3, 0u);
-        int faces = 0;
-        for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-            const glm::vec3 a = m.vertices[m.indices[i]].position,
-                            b = m.vertices[m.indices[i + 1]].position,
-                            c = m.vertices[m.indices[i + 2]].position;
-            const glm::vec3 n = glm::cross(b - a, c - a);
-            if (glm::length(n) < 1e-7f) continue;
-            ++faces;
-            // Convex shapes round the origin: each face's winding points away from it.
-            EXPECT_GT(glm::dot(n, (a + b + c) / 3.0f), 0.0f) << "triangle " << i / 3;
-        }
-        EXPECT_GT(faces, 10);
-        for (const MeshVertex& v : m.vertices) {
-            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-            if (glm::length(v.position) > 1e-4f) {
-                EXPECT_GT(glm::dot(v.normal, v.position), -1e-4f);
+    for (int segments : kDetails)
+        for (const char* kind : {"box", "cylinder", "sphere", "cone", "capsule"}) {
+            SCOPED_TRACE(std::string(kind) + " at " + std::to_string(segments) + " segments");
+            const MeshData m = makeMesh(kind, segments);
+            ASSERT_FALSE(m.indices.empty());
+            ASSERT_EQ(m.indices.size() % 3, 0u);
+            int faces = 0;
+            for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+                const glm::vec3 a = m.vertices[m.indices[i]].position,
+                                b = m.vertices[m.indices[i + 1]].position,
+                                c = m.vertices[m.indices[i + 2]].position;
+                const glm::vec3 n = glm::cross(b - a, c - a);
+                if (glm::length(n) < 1e-7f) continue;
+                ++faces;
+                // Convex shapes round the origin: each face's winding points away from it.
+                EXPECT_GT(glm::dot(n, (a + b + c) / 3.0f), 0.0f) << "triangle " << i / 3;
+            }
+            EXPECT_GT(faces, 10);
+            for (const MeshVertex& v : m.vertices) {
+                EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+                if (glm::length(v.position) > 1e-4f) {
+                    EXPECT_GT(glm::dot(v.normal, v.position), -1e-4f);
+                }
             }
         }
-    }
     // The plane faces up.
     for (const MeshVertex& v : makeMesh("plane").vertices) EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
 }
@@ -65,18 +69,27 @@ TEST(MeshTest, SizesAreTheUsualOnes) {
         const char* kind;
         glm::vec3 extent;
     };
-    for (const Case& c :
-         {Case{"box", {1, 1, 1}}, Case{"sphere", {1, 1, 1}}, Case{"cylinder", {1, 2, 1}},
-          Case{"capsule", {1, 2, 1}}, Case{"cone", {1, 1, 1}}, Case{"plane", {10, 0, 10}}}) {
-        SCOPED_TRACE(c.kind);
-        glm::vec3 lo(1e9f), hi(-1e9f);
-        for (const MeshVertex& v : makeMesh(c.kind).vertices) {
-            lo = glm::min(lo, v.position);
-            hi = glm::max(hi, v.position);
+    for (int segments : {6, 12, kRoundSegments})
+        for (const Case& c :
+             {Case{"box", {1, 1, 1}}, Case{"sphere", {1, 1, 1}}, Case{"cylinder", {1, 2, 1}},
+              Case{"capsule", {1, 2, 1}}, Case{"cone", {1, 1, 1}}, Case{"plane", {10, 0, 10}}}) {
+            SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(segments) + " segments");
+            glm::vec3 lo(1e9f), hi(-1e9f);
+            for (const MeshVertex& v : makeMesh(c.kind, segments).vertices) {
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+            }
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(hi[k] - lo[k], c.extent[k], 1e-3f);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(hi[k] + lo[k], 0.0f, 1e-3f) << "centred";
         }
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(hi[k] - lo[k], c.extent[k], 1e-3f);
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(hi[k] + lo[k], 0.0f, 1e-3f) << "centred";
-    }
+}
+
+TEST(MeshTest, LessDetailIsFewerTriangles) {
+    // A sphere's triangles grow with the square of its segments: half the segments, a quarter.
+    for (const char* kind : {"sphere", "capsule"})
+        EXPECT_LT(makeMesh(kind, 12).indices.size() * 3, makeMesh(kind).indices.size()) << kind;
+    EXPECT_LT(makeMesh("cylinder", 12).indices.size(), makeMesh("cylinder").indices.size());
+    EXPECT_EQ(makeMesh("box", 12).indices.size(), makeMesh("box").indices.size());
 }
 
 TEST(ParticleTest, EmittersStreamAtTheirRateAndParticlesDieOfAge) {
