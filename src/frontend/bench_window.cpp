@@ -62,7 +62,7 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
             frontend.holdAxis("Horizontal", 0.6f);
             std::vector<FrameTimes> times;
             DrawCounts drawn;  // summed over the timed frames
-            int kept = 0;
+            int kept = 0, stillRedrawn = 0;
             for (int i = 0; i < kBenchWindowWarmupFrames + frames; ++i) {
                 // Swing the arm back and forth every two seconds.
                 const float swing = (i / 120) % 2 == 0 ? 1.0f : -1.0f;
@@ -83,6 +83,7 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
                 drawn.viewTriangles += c.viewTriangles;
                 drawn.mapTriangles += c.mapTriangles;
                 kept += c.shadowKept ? 1 : 0;
+                stillRedrawn += c.shadowStillRedrawn ? 1 : 0;
             }
             if (static_cast<int>(times.size()) < frames) {
                 std::cerr << "bench window: the game ended after " << times.size() << " frames\n";
@@ -112,10 +113,11 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
                 const double n = static_cast<double>(times.size());
                 std::printf(
                     "meshes a frame: %.0f in the scene (%.0f opaque, %.0f of them merged into "
-                    "%.0f static batches); draws: %.0f in the shadow map (kept from the frame "
-                    "before in %d of %d frames), %.0f in the view, %.0f in the minimap\n",
+                    "%.0f static batches); draws: %.0f in the shadow map (its still part "
+                    "redrawn in %d of %d frames, the whole kept from the frame before in %d), "
+                    "%.0f in the view, %.0f in the minimap\n",
                     drawn.meshes / n, drawn.opaque / n, drawn.batched / n, drawn.batches / n,
-                    drawn.shadow / n, kept, frames, drawn.view / n, drawn.map / n);
+                    drawn.shadow / n, stillRedrawn, frames, kept, drawn.view / n, drawn.map / n);
                 std::printf(
                     "triangles a frame: %.0f in the shadow map, %.0f in the view, %.0f in the "
                     "minimap\n",

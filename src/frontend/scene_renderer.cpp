@@ -20,6 +20,10 @@ namespace digsite {
 namespace {
 
 constexpr float kShadowRadius = 45.0f;  // metres around the focus that cast shadows
+// The shadow map's square moves in steps of about this much, so that the still part of the
+// map (the town's batches) is redrawn every few streets driven rather than every frame; the
+// focus stays within half a step of the square's middle.
+constexpr float kShadowStepMetres = 8.0f;
 // The shadow lookup filters over the texels around a point (up to 3 x 3, each a 2 x 2 blend),
 // up to 0.13 m away at 1024 texels over 90 m; a caster kept for a shadow that near the view's
 // edge must still be in the map.
@@ -84,7 +88,8 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uSunDirection), 0.0);
-    float shadow = mix(1.0, sunlight(n), uShadowStrength);
+    // The minimap and the markers have no shadows: no lookups for them.
+    float shadow = uShadowStrength > 0.0 ? mix(1.0, sunlight(n), uShadowStrength) : 1.0;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 view = normalize(uEye - vWorld);
     float rim = pow(1.0 - max(dot(n, view), 0.0), 3.0) * 0.12;
@@ -282,30 +287,39 @@ void SceneRenderer::makeMeshes(int roundSegments) {
     glBindVertexArray(0);
     // The batches hold the old meshes' vertices; the shadow map was drawn with them.
     batcher_.clear();
-    shadowValid_ = false;
+    shadowValid_ = stillValid_ = false;
 }
 
 void SceneRenderer::makeShadowMap(int size) {
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+    for (GLuint* fbo : {&shadowFbo_, &stillFbo_})
+        if (*fbo) glDeleteFramebuffers(1, fbo);
+    for (GLuint* texture : {&shadowTexture_, &stillTexture_})
+        if (*texture) glDeleteTextures(1, texture);
+    const auto depthTarget = [size](GLuint& texture, GLuint& fbo, bool compared) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
+        const GLint filter = compared ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (compared) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        }
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    };
+    depthTarget(shadowTexture_, shadowFbo_, true);
+    depthTarget(stillTexture_, stillFbo_, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowSize_ = size;
-    shadowValid_ = false;
+    shadowValid_ = stillValid_ = false;
 }
 
 void SceneRenderer::ensureTarget(Target& target, int width, int height) {
@@ -411,6 +425,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
+    glDeleteFramebuffers(1, &stillFbo_);
+    glDeleteTextures(1, &stillTexture_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
 }
@@ -422,62 +438,90 @@ const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& kind) const
 }
 
 void SceneRenderer::renderShadows(const glm::vec3& focus, const ClipVolume& seen) {
-    // Snap the light's square to whole shadow texels so the shadows' edges do not crawl as
-    // the camera moves.
+    // The square moves in whole steps of whole texels: the shadows' edges do not crawl as the
+    // camera moves, and the still part stays valid between steps.
+    // The light looks along the sun from a fixed place, so that only the square moves: a
+    // light placed over the focus would slide the whole map with every step the camera took.
     const glm::vec3 sun = atmosphere_.sunDirection;
-    const glm::mat4 lightView =
-        glm::lookAtLH(focus + sun * 120.0f, focus,
-                      std::fabs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
-    glm::vec4 origin = lightView * glm::vec4(focus, 1.0f);
+    const glm::mat4 lightView = glm::lookAtLH(
+        sun, glm::vec3(0.0f), std::fabs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
+    const glm::vec3 origin(lightView * glm::vec4(focus, 1.0f));
     const float texel = 2.0f * kShadowRadius / static_cast<float>(shadowSize_);
-    const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
-    const glm::mat4 lightProjection =
-        glm::orthoLH_NO(snapped.x - kShadowRadius, snapped.x + kShadowRadius,
-                        snapped.y - kShadowRadius, snapped.y + kShadowRadius, 1.0f, 300.0f);
+    const float step = std::max(1.0f, std::round(kShadowStepMetres / texel)) * texel;
+    const glm::vec3 snapped = glm::round(origin / step) * step;
+    // From 119 m towards the sun to 180 m beyond the focus, as seen along the sun.
+    const glm::mat4 lightProjection = glm::orthoLH_NO(
+        snapped.x - kShadowRadius, snapped.x + kShadowRadius, snapped.y - kShadowRadius,
+        snapped.y + kShadowRadius, snapped.z - 119.0f, snapped.z + 180.0f);
     lightViewProjection_ = lightProjection * lightView;
     const ClipVolume lit(lightViewProjection_);
 
-    casters_.clear();
-    // Outside the light's volume GL would clip it anyway; a shadow falling only where the
-    // camera does not look is never read.
-    const auto casts = [&](const GpuMesh& m, const glm::mat4& model) {
-        return lit.mayContain(m.bounds, model) &&
-               seen.mayShadow(m.bounds, model, -sun, kShadowFilterMargin);
-    };
+    // The still part: every batch in the light's square, wherever the camera looks, so that
+    // turning the camera does not redraw it. It is drawn apart and copied in each frame
+    // before the moving casters.
+    stillBatches_.clear();
     for (const auto& [key, batch] : batcher_.batches()) {
         const GpuMesh& m = batchMeshes_.at(batch.serial);
-        if (casts(m, glm::mat4(1.0f))) casters_.push_back({&m, glm::mat4(1.0f), batch.serial});
+        if (lit.mayContain(m.bounds, glm::mat4(1.0f))) stillBatches_.push_back(batch.serial);
     }
-    for (const MeshDraw& d : loose_) {
-        const GpuMesh& m = mesh(d.renderer->mesh);
-        if (casts(m, d.model)) casters_.push_back({&m, d.model, 0});
-    }
-    // The same square and the same casters in the same places draw the same map.
-    if (shadowValid_ && lightViewProjection_ == drawnLight_ && casters_ == drawnCasters_) {
-        counts_.shadowKept = true;
-        return;
-    }
-
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // planes and open shapes cast from both sides
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     depth_->use();
     depth_->set("uLight", lightViewProjection_);
+    depth_->set("uModel", glm::mat4(1.0f));
+    const bool stillRedrawn =
+        !stillValid_ || lightViewProjection_ != stillLight_ || stillBatches_ != drawnStillBatches_;
+    if (stillRedrawn) {
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        glViewport(0, 0, shadowSize_, shadowSize_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (std::uint64_t serial : stillBatches_) {
+            const GpuMesh& m = batchMeshes_.at(serial);
+            glBindVertexArray(m.vao);
+            glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+            counts_.shadowTriangles += m.count / 3;
+        }
+        counts_.shadow += static_cast<int>(stillBatches_.size());
+        counts_.shadowStillRedrawn = true;
+        drawnStillBatches_.swap(stillBatches_);
+        stillLight_ = lightViewProjection_;
+        stillValid_ = true;
+    }
+
+    // The moving part. Outside the light's volume GL would clip it anyway; a shadow falling
+    // only where the camera does not look is never read.
+    casters_.clear();
+    for (const MeshDraw& d : loose_) {
+        const GpuMesh& m = mesh(d.renderer->mesh);
+        if (lit.mayContain(m.bounds, d.model) &&
+            seen.mayShadow(m.bounds, d.model, -sun, kShadowFilterMargin))
+            casters_.push_back({&m, d.model});
+    }
+    // The same still part and the same casters in the same places draw the same map.
+    if (!stillRedrawn && shadowValid_ && casters_ == drawnCasters_) {
+        counts_.shadowKept = true;
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     for (const Caster& c : casters_) {
         depth_->set("uModel", c.model);
         glBindVertexArray(c.mesh->vao);
         glDrawElements(GL_TRIANGLES, c.mesh->count, GL_UNSIGNED_INT, nullptr);
         counts_.shadowTriangles += c.mesh->count / 3;
     }
-    counts_.shadow = static_cast<int>(casters_.size());
+    counts_.shadow += static_cast<int>(casters_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     drawnCasters_.swap(casters_);
-    drawnLight_ = lightViewProjection_;
     shadowValid_ = true;
 }
 

@@ -13,8 +13,10 @@
 // frustum, the minimap what lies in its square, the shadow map what lies in the light's
 // volume and can throw a shadow into the camera's frustum.
 //
-// Work a frame would only repeat is skipped: the shadow map is kept while its square and its
-// casters stand still (a menu, a paused game, a machine waiting), and below the high tier the
+// Work a frame would only repeat is skipped: the shadow map's still part (the town's batches)
+// is drawn once for each place of its square, which moves in steps of a few metres, and
+// copied in before the moving casters; the whole map is kept while its square and its
+// casters stand still (a menu, a paused game, a machine waiting); and below the high tier the
 // minimap's picture is drawn a few times a second into a texture that the frames between
 // copy. Below the high tier the view is drawn into a smaller picture that is scaled up to the
 // window (see quality.h).
@@ -51,7 +53,8 @@ struct DrawCounts {
     int map = 0;      // over all minimaps
     int batched = 0;  // opaque meshes drawn as part of a static batch (see static_batches.h)
     int batches = 0;
-    bool shadowKept = false;  // the shadow map of the frame before served again
+    bool shadowKept = false;          // the shadow map of the frame before served again
+    bool shadowStillRedrawn = false;  // its still part (the batches) drawn anew
     // Triangles handed to GL by each pass: llvmpipe sets each up on the frame's own thread.
     long shadowTriangles = 0, viewTriangles = 0, mapTriangles = 0;
 };
@@ -112,7 +115,6 @@ private:
     struct Caster {
         const GpuMesh* mesh = nullptr;
         glm::mat4 model{1.0f};
-        std::uint64_t batch = 0;  // the batch's serial; 0 for a mesh of its own
         bool operator==(const Caster&) const = default;
     };
     struct MapPicture {
@@ -148,11 +150,17 @@ private:
     std::vector<MeshDraw> loose_;  // this frame's opaque draws outside the batches
     GLuint emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    // The still part of the shadow map (the batches), copied into it before the moving
+    // casters are drawn; redrawn only when the square steps or a batch changes.
+    GLuint stillFbo_ = 0, stillTexture_ = 0;
     int shadowSize_ = 0;
     QualityTier tier_ = tierOf(Quality::High);
-    // What the shadow map holds: its light and the casters drawn into it.
+    // What the still part holds: its light and its batches (by serial).
+    std::vector<std::uint64_t> stillBatches_, drawnStillBatches_;
+    glm::mat4 stillLight_{0.0f};
+    bool stillValid_ = false;
+    // What the shadow map holds over the still part: the moving casters drawn into it.
     std::vector<Caster> casters_, drawnCasters_;
-    glm::mat4 drawnLight_{0.0f};
     bool shadowValid_ = false;
     Target scaled_;       // the view below full scale
     GLuint drawFbo_ = 0;  // where the view is drawn this frame

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/meshes.h"
 #include "frontend/quality.h"
 
 namespace digsite {
@@ -45,7 +46,9 @@ TEST(QualityTest, EachTierCostsNoMoreThanTheOneAbove) {
     EXPECT_EQ(high.shadowKernel, 1);
     EXPECT_EQ(high.renderScale, 1.0f);
     EXPECT_EQ(high.minimapHz, 0.0f);
+    EXPECT_EQ(high.roundSegments, kRoundSegments);
     for (const auto& [lower, upper] : {std::pair{low, medium}, std::pair{medium, high}}) {
+        EXPECT_LE(lower.roundSegments, upper.roundSegments);
         EXPECT_LE(lower.shadowSize, upper.shadowSize);
         EXPECT_LE(lower.shadowKernel, upper.shadowKernel);
         EXPECT_LE(lower.renderScale, upper.renderScale);
