@@ -231,11 +231,7 @@ void uploadBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<Vert
 }  // namespace
 
 SceneRenderer::SceneRenderer()
-    : batcher_([this](const std::string& kind) -> const MeshData& {
-          for (std::size_t i = 0; i < meshData_.size(); ++i)
-              if (kind == kMeshKinds[i]) return meshData_[i];
-          return meshData_[0];
-      }) {
+    : batcher_([this](const std::string& kind) -> const MeshData& { return meshData(kind); }) {
     lit_ = std::make_unique<GlProgram>("lit", kLitVertex, litFragment(tier_.shadowKernel));
     depth_ = std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment);
     sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment);
@@ -362,6 +358,17 @@ void SceneRenderer::setQuality(const QualityTier& tier) {
     tier_ = tier;
 }
 
+void SceneRenderer::setBatchAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(offsetof(BatchVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+}
+
 void SceneRenderer::uploadBatches() {
     std::erase_if(batchMeshes_, [this](auto& entry) {
         for (const auto& [key, batch] : batcher_.batches())
@@ -376,14 +383,7 @@ void SceneRenderer::uploadBatches() {
         if (batchMeshes_.count(batch.serial)) continue;
         GpuMesh& m = batchMeshes_[batch.serial];
         uploadBuffers(m.vao, m.vbo, m.ibo, batch.vertices, batch.indices);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                              reinterpret_cast<void*>(offsetof(BatchVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                              reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+        setBatchAttributes();
         m.count = static_cast<GLsizei>(batch.indices.size());
         m.bounds = batch.bounds;
     }
@@ -415,6 +415,11 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &m.ibo);
         glDeleteVertexArrays(1, &m.vao);
     }
+    if (movingMesh_.vao) {
+        glDeleteBuffers(1, &movingMesh_.vbo);
+        glDeleteBuffers(1, &movingMesh_.ibo);
+        glDeleteVertexArrays(1, &movingMesh_.vao);
+    }
     release(scaled_);
     for (MapPicture& m : maps_) release(m.target);
     for (GpuMesh& m : meshes_) {
@@ -429,6 +434,12 @@ SceneRenderer::~SceneRenderer() {
     glDeleteTextures(1, &stillTexture_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
+}
+
+const MeshData& SceneRenderer::meshData(const std::string& kind) const {
+    for (std::size_t i = 0; i < meshData_.size(); ++i)
+        if (kind == kMeshKinds[i]) return meshData_[i];
+    return meshData_[0];
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& kind) const {
@@ -493,11 +504,15 @@ void SceneRenderer::renderShadows(const glm::vec3& focus, const ClipVolume& seen
     // The moving part. Outside the light's volume GL would clip it anyway; a shadow falling
     // only where the camera does not look is never read.
     casters_.clear();
-    for (const MeshDraw& d : loose_) {
-        const GpuMesh& m = mesh(d.renderer->mesh);
-        if (lit.mayContain(m.bounds, d.model) &&
-            seen.mayShadow(m.bounds, d.model, -sun, kShadowFilterMargin))
-            casters_.push_back({&m, d.model});
+    castingParts_.clear();
+    const glm::mat4 identity(1.0f);
+    for (std::size_t i = 0; i < moving_.size(); ++i) {
+        const MovingPart& part = moving_[i];
+        if (lit.mayContain(part.bounds, identity) &&
+            seen.mayShadow(part.bounds, identity, -sun, kShadowFilterMargin)) {
+            casters_.push_back({part.mesh, part.model});
+            castingParts_.push_back(i);
+        }
     }
     // The same still part and the same casters in the same places draw the same map.
     if (!stillRedrawn && shadowValid_ && casters_ == drawnCasters_) {
@@ -512,17 +527,74 @@ void SceneRenderer::renderShadows(const glm::vec3& focus, const ClipVolume& seen
                       GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
-    for (const Caster& c : casters_) {
-        depth_->set("uModel", c.model);
-        glBindVertexArray(c.mesh->vao);
-        glDrawElements(GL_TRIANGLES, c.mesh->count, GL_UNSIGNED_INT, nullptr);
-        counts_.shadowTriangles += c.mesh->count / 3;
-    }
-    counts_.shadow += static_cast<int>(casters_.size());
+    triangles_ = 0;
+    counts_.shadow += drawParts(castingParts_);
+    counts_.shadowTriangles += triangles_;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     drawnCasters_.swap(casters_);
     shadowValid_ = true;
+}
+
+void SceneRenderer::buildMoving() {
+    movingVertices_.clear();
+    movingIndices_.clear();
+    moving_.clear();
+    for (const MeshDraw& d : loose_) {
+        const std::size_t first = movingIndices_.size();
+        const MeshBounds bounds =
+            appendMesh(movingVertices_, movingIndices_, meshData(d.renderer->mesh), d.model,
+                       d.renderer->color);
+        moving_.push_back({bounds, &mesh(d.renderer->mesh), d.model,
+                           static_cast<GLsizei>(movingIndices_.size() - first),
+                           first * sizeof(std::uint32_t), d.renderer->mesh == "plane"});
+    }
+    if (!moving_.empty()) {
+        GpuMesh& m = movingMesh_;
+        if (!m.vao) {
+            const std::vector<BatchVertex> none;
+            uploadBuffers(m.vao, m.vbo, m.ibo, none, {});
+            setBatchAttributes();
+        }
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(movingVertices_.size() * sizeof(BatchVertex)),
+                     movingVertices_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(movingIndices_.size() * sizeof(std::uint32_t)),
+                     movingIndices_.data(), GL_STREAM_DRAW);
+        glBindVertexArray(0);
+    }
+}
+
+int SceneRenderer::drawParts(const std::vector<std::size_t>& parts) {
+    if (parts.empty()) return 0;
+    partCounts_.clear();
+    partOffsets_.clear();
+    for (std::size_t i : parts) {
+        partCounts_.push_back(moving_[i].count);
+        partOffsets_.push_back(reinterpret_cast<const void*>(moving_[i].offset));
+        triangles_ += moving_[i].count / 3;
+    }
+    glBindVertexArray(movingMesh_.vao);
+    glMultiDrawElements(GL_TRIANGLES, partCounts_.data(), GL_UNSIGNED_INT, partOffsets_.data(),
+                        static_cast<GLsizei>(partCounts_.size()));
+    return 1;
+}
+
+int SceneRenderer::drawMoving(const ClipVolume& seen, GlProgram& program, bool twoSided) {
+    const glm::mat4 identity(1.0f);
+    visibleParts_.clear();
+    for (std::size_t i = 0; i < moving_.size(); ++i)
+        if (moving_[i].twoSided == twoSided && seen.mayContain(moving_[i].bounds, identity))
+            visibleParts_.push_back(i);
+    if (visibleParts_.empty()) return 0;
+    program.set("uModel", identity);
+    program.set("uNormalMatrix", glm::mat3(1.0f));
+    program.set("uColor", glm::vec4(1.0f));
+    program.set("uEmissive", 0.0f);
+    return drawParts(visibleParts_);
 }
 
 int SceneRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const ClipVolume& seen,
@@ -613,6 +685,7 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
     counts_.opaque = static_cast<int>(view.opaque.size());
     batcher_.update(view.opaque, loose_);
     uploadBatches();
+    buildMoving();
     counts_.batches = static_cast<int>(batcher_.batches().size());
     counts_.batched = counts_.opaque - static_cast<int>(loose_.size());
     // Below full scale the view is drawn into its own smaller picture.
@@ -666,16 +739,12 @@ void SceneRenderer::draw(const SceneView& view, const ParticleField& particles, 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     // Planes are seen from both sides (a sign, a roof), the rest only from outside.
-    std::vector<MeshDraw> solid, open;
-    for (const MeshDraw& d : loose_) (d.renderer->mesh == "plane" ? open : solid).push_back(d);
     triangles_ = 0;
     counts_.view += drawBatches(seen, *lit_, false);
-    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    counts_.view += drawMeshes(solid, seen, *lit_, realSeconds, false);
+    counts_.view += drawMoving(seen, *lit_, false);
     glDisable(GL_CULL_FACE);
     counts_.view += drawBatches(seen, *lit_, true);
-    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    counts_.view += drawMeshes(open, seen, *lit_, realSeconds, false);
+    counts_.view += drawMoving(seen, *lit_, true);
 
     counts_.viewTriangles = triangles_;
     drawSky(viewProjection, eye);
@@ -774,8 +843,8 @@ void SceneRenderer::renderMap(const SceneView& view, const glm::vec3& centre, in
     lit_->set("uShadowStrength", 0.0f);
     triangles_ = 0;
     counts_.map += drawBatches(seen, *lit_, false) + drawBatches(seen, *lit_, true);
+    counts_.map += drawMoving(seen, *lit_, false) + drawMoving(seen, *lit_, true);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    counts_.map += drawMeshes(loose_, seen, *lit_, 0.0, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     counts_.map += drawMeshes(view.translucent, seen, *lit_, 0.0, false);

@@ -129,6 +129,24 @@ private:
     static void release(Target& target);
     void renderMap(const SceneView& view, const glm::vec3& centre, int width, int height,
                    float metresAcross);
+    // What moves (or has not stood still long enough for a batch) is merged anew every frame
+    // into one streamed mesh, in world space, so that each pass draws it with one call over
+    // the parts it may see.
+    struct MovingPart {
+        MeshBounds bounds;  // world space
+        const GpuMesh* mesh = nullptr;
+        glm::mat4 model{1.0f};
+        GLsizei count = 0;          // indices
+        std::uintptr_t offset = 0;  // of its first index, in bytes
+        bool twoSided = false;
+    };
+    void buildMoving();
+    // Draws the moving parts by number in one call; returns the calls made (0 or 1).
+    int drawParts(const std::vector<std::size_t>& parts);
+    // The moving parts with the side rule `twoSided` that may be inside `seen`.
+    int drawMoving(const ClipVolume& seen, GlProgram& program, bool twoSided);
+    void setBatchAttributes();
+    const MeshData& meshData(const std::string& kind) const;
     // Draws those of `draws` that may be inside `seen`; returns how many it drew.
     int drawMeshes(const std::vector<MeshDraw>& draws, const ClipVolume& seen, GlProgram& program,
                    double realSeconds, bool translucent);
@@ -148,6 +166,13 @@ private:
     StaticBatcher batcher_;
     std::unordered_map<std::uint64_t, GpuMesh> batchMeshes_;  // by batch serial
     std::vector<MeshDraw> loose_;  // this frame's opaque draws outside the batches
+    std::vector<BatchVertex> movingVertices_;
+    std::vector<std::uint32_t> movingIndices_;
+    std::vector<MovingPart> moving_;  // loose_ merged, in the same order
+    GpuMesh movingMesh_;
+    std::vector<std::size_t> visibleParts_, castingParts_;
+    std::vector<GLsizei> partCounts_;
+    std::vector<const void*> partOffsets_;
     GLuint emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     // The still part of the shadow map (the batches), copied into it before the moving

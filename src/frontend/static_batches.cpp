@@ -58,23 +58,33 @@ void StaticBatcher::clear() {
     members_.clear();
 }
 
+MeshBounds appendMesh(std::vector<BatchVertex>& vertices, std::vector<std::uint32_t>& indices,
+                      const MeshData& mesh, const glm::mat4& model, const glm::vec4& color) {
+    glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    for (const MeshVertex& v : mesh.vertices) {
+        const glm::vec3 p(model * glm::vec4(v.position, 1.0f));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+        vertices.push_back({p, normalMatrix * v.normal, color});
+    }
+    for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+    if (mesh.vertices.empty()) low = high = glm::vec3(model[3]);
+    return {(low + high) * 0.5f, (high - low) * 0.5f};
+}
+
 void StaticBatcher::merge(StaticBatch& batch, const std::vector<Member>& members) {
     batch.vertices.clear();
     batch.indices.clear();
     glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const Member& m : members) {
-        const MeshData& mesh = meshes_(m.renderer->mesh);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m.model)));
-        const auto base = static_cast<std::uint32_t>(batch.vertices.size());
-        for (const MeshVertex& v : mesh.vertices) {
-            const glm::vec3 p(m.model * glm::vec4(v.position, 1.0f));
-            low = glm::min(low, p);
-            high = glm::max(high, p);
-            batch.vertices.push_back({p, normalMatrix * v.normal, m.color});
-        }
-        for (std::uint32_t i : mesh.indices) batch.indices.push_back(base + i);
+        const MeshBounds b =
+            appendMesh(batch.vertices, batch.indices, meshes_(m.renderer->mesh), m.model, m.color);
+        low = glm::min(low, b.centre - b.halfSize);
+        high = glm::max(high, b.centre + b.halfSize);
     }
-    if (batch.vertices.empty()) low = high = glm::vec3(0.0f);
+    if (members.empty()) low = high = glm::vec3(0.0f);
     batch.bounds = {(low + high) * 0.5f, (high - low) * 0.5f};
     batch.serial = nextSerial_++;
     batch.members = static_cast<int>(members.size());

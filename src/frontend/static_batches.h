@@ -45,6 +45,11 @@ struct StaticBatch {
     int members = 0;
 };
 
+// Appends `mesh` put through `model`, in `color`, to `vertices` and `indices` (the indices
+// count from the start of `vertices`); returns the appended part's bounds in world space.
+MeshBounds appendMesh(std::vector<BatchVertex>& vertices, std::vector<std::uint32_t>& indices,
+                      const MeshData& mesh, const glm::mat4& model, const glm::vec4& color);
+
 class StaticBatcher {
 public:
     static constexpr int kSettleFrames = 30;
