@@ -10,18 +10,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/script_types.h"
+#include "missions/snow/MapDestroyingItem.h"
 #include "platform/content/scene_loader.h"
 #include "platform/content/type_registry.h"
 #include "platform/engine.h"
+#include "platform/physics/bullet_world.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/game_object.h"
+#include "platform/services/minimap.h"
+#include "platform/services/services.h"
 
 namespace digsite {
 namespace {
@@ -357,6 +362,47 @@ TEST(LineUpBArms, TurnOnTheExcavatorsAxesAndLeaveThePlannersToolToItsScript) {
         if (GameObject* tool = root->find("Body/Boom/Stick/Head/Tool")) {
             EXPECT_LT(glm::length(tool->localEulerAngles()), 1e-4f);
         }
+    }
+}
+
+// The driller's bit is what its levels' rock pieces watch for: lowered onto a piece that waits
+// for the bit's tag, the piece goes a second later; one waiting for another tag stays.
+TEST(DrillerPrefab, ItsBitTakesTheRockPiecesThatWaitForIt) {
+    constexpr float kStep = 0.02f;
+    for (const auto& [waitsFor, taken] :
+         {std::pair{"DrillBit", true}, std::pair{"Player", false}}) {
+        SCOPED_TRACE(waitsFor);
+        Engine engine;
+        engine.setPhysics(std::make_unique<BulletWorld>(engine));
+        engine.setServices(makeHeadlessServices(engine, {}));
+        const ContentBuild build =
+            SceneLoader(gameTypes(), builtinContentDir()).buildPrefab(engine, "Driller");
+        ASSERT_TRUE(build.ok()) << build.errors.front();
+        GameObject* root = rootOf(build);
+        ASSERT_NE(root, nullptr);
+        GameObject& ground = engine.createObject("Ground");
+        auto& floor = ground.addComponent<BoxCollider>();
+        floor.setCenter(glm::vec3(0.0f, -0.5f, 0.0f));
+        floor.setSize(glm::vec3(60.0f, 1.0f, 60.0f));
+        engine.attach(*root);
+        engine.runFrame(kStep);
+        // A piece on the ground clear of the hanging bit, on the way the bit comes down as the
+        // boom lowers (the tip swings in towards the cab).
+        const GameObject& bit = *root->find("Body/Boom/Stick/Mast/Bit");
+        const glm::vec3 rest = bit.position();
+        GameObject& piece = engine.createObject("Piece");
+        piece.setPosition(glm::vec3(rest.x, 0.5f, rest.z - 0.95f));
+        piece.addComponent<BoxCollider>();
+        piece.addComponent<MinimapMarker>();
+        piece.addComponent<MapDestroyingItem>().tag = waitsFor;
+        engine.runFrame(kStep);
+        ASSERT_NE(engine.findByName("Piece"), nullptr);
+        ASSERT_TRUE(piece.getComponent<MinimapMarker>()->isEnabled()) << "touched at rest";
+
+        engine.input().setAxis("ExcvatorArm", 1.0f);
+        for (int i = 0; i < 100; ++i) engine.runFrame(kStep);
+        EXPECT_LT(bit.position().y, 0.0f) << "the bit never came down";
+        EXPECT_EQ(engine.findByName("Piece") == nullptr, taken);
     }
 }
 
