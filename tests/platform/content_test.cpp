@@ -634,6 +634,7 @@ protected:
         put("base/prefabs/Crate.json", R"({"name": "Crate", "children": [{"name": "Lid"}]})");
         put("base/prefabs/Box.json", R"({"name": "Box", "children": [{"name": "Base"}]})");
         put("base/pictures/logo.png", "");
+        put("base/parts/Panel.json", R"({"name": "Panel", "children": [{"name": "Title"}]})");
         put("own/base.json", R"({"base": "../base"})");
         put("own/scenes.json", R"({"scenes": ["Menu", "Yard"]})");
         put("own/prefabs/Box.json", R"({"name": "Box", "children": [{"name": "Own"}]})");
@@ -653,6 +654,7 @@ protected:
 
 TEST_F(OnABase, PrefabsScenesAndPicturesFallBackAndItsOwnWin) {
     put("own/scenes/Yard.json", R"({"objects": [{"prefab": "Crate"}, {"prefab": "Box"},
+                                                 {"part": "Panel"},
                                                  {"name": "Levels", "children": [{"part": "Level1"}]}]})");
     const SceneLoader loader(types, dir / "own");
     EXPECT_EQ(loader.sceneFile("Menu"), dir / "base" / "scenes" / "Menu.json");
@@ -662,6 +664,7 @@ TEST_F(OnABase, PrefabsScenesAndPicturesFallBackAndItsOwnWin) {
     EXPECT_NE(engine.findPath("Crate/Lid"), nullptr);
     EXPECT_NE(engine.findPath("Box/Own"), nullptr);
     EXPECT_EQ(engine.findPath("Box/Base"), nullptr);
+    EXPECT_NE(engine.findPath("Panel/Title"), nullptr);
     // A part is built in place, inactive as written, its paths the scene's.
     GameObject* level = engine.findPath("Levels/Level1");
     ASSERT_NE(level, nullptr);

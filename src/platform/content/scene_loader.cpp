@@ -536,7 +536,8 @@ std::filesystem::path SceneLoader::sceneFile(const std::string& name) const {
 }
 
 std::filesystem::path SceneLoader::partFile(const std::string& name) const {
-    return contentDir_ / "parts" / (name + ".json");
+    const std::filesystem::path relative = std::filesystem::path("parts") / (name + ".json");
+    return findContentFile(search_, {relative}).value_or(contentDir_ / relative);
 }
 
 std::filesystem::path SceneLoader::prefabFile(const std::string& name) const {

@@ -59,7 +59,8 @@ public:
     // The folder's own prefabs/NAME.json, else its base folder's (content_folders.h); the
     // folder's own path when neither exists, for the error to name.
     std::filesystem::path prefabFile(const std::string& name) const;
-    // contentDir/parts/NAME.json: a piece of a scene kept in a file of its own.
+    // parts/NAME.json, the folder's own or its base's: a piece of a scene kept in a file of
+    // its own.
     std::filesystem::path partFile(const std::string& name) const;
 
     // Builds contentDir/scenes/NAME.json into engine as detached roots, references resolved
