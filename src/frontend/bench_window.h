@@ -12,6 +12,7 @@
 // follows. With --passes the GPU is also waited for after each part of the drawing, and the
 // mean time of each part is printed (the waits make the frames a little longer).
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -26,7 +27,9 @@ constexpr int kBenchWindowWarmupFrames = 60;
 // last level for a number past it). Without a quality the tier is chosen as the game chooses
 // it. Exit status: 0, 2 when the game could not start (a level that is no number included),
 // 3 without a display.
+// `contentDir` is the line-up's content folder (empty: the built-in one, line-up A).
 int runBenchWindow(int frames, const std::string& level = "yard",
-                   std::optional<Quality> quality = std::nullopt, bool timePasses = false);
+                   std::optional<Quality> quality = std::nullopt,
+                   const std::filesystem::path& contentDir = {}, bool timePasses = false);
 
 }  // namespace digsite
