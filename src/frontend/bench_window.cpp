@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/app.h"
@@ -152,6 +153,47 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
     return ok;
 }
 
+// The same in a process of its own, so that its peak memory is its own: the GL driver keeps
+// what it compiled and allocated for one view (and the heap keeps its pages) into the next.
+bool benchViewApart(int frames, const std::string& level, std::optional<Quality> quality,
+                    const std::filesystem::path& contentDir, bool timePasses, ViewResult& result) {
+    struct Figures {
+        double median, p99;
+        long rssKib;
+        int levels;
+    };
+    int fds[2];
+    if (pipe(fds) != 0) return benchView(frames, level, quality, contentDir, timePasses, result);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        ViewResult own;
+        const bool ok = benchView(frames, level, quality, contentDir, timePasses, own);
+        const Figures f{own.median, own.p99, own.rssKib, own.levels};
+        if (ok && write(fds[1], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) _exit(2);
+        std::fflush(stdout);
+        _exit(ok ? 0 : 2);
+    }
+    close(fds[1]);
+    if (child < 0) {
+        close(fds[0]);
+        return benchView(frames, level, quality, contentDir, timePasses, result);
+    }
+    Figures f{};
+    const bool read = ::read(fds[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    result.name = level == "yard" ? "test yard" : "level " + level;
+    result.median = f.median;
+    result.p99 = f.p99;
+    result.rssKib = f.rssKib;
+    result.levels = f.levels;
+    return true;
+}
+
 }  // namespace
 
 int runBenchWindow(int frames, const std::string& level, std::optional<Quality> quality,
@@ -168,10 +210,10 @@ int runBenchWindow(int frames, const std::string& level, std::optional<Quality> 
     }
     // The yard first: its game tells how many levels there are.
     std::vector<ViewResult> results(1);
-    if (!benchView(frames, "yard", quality, contentDir, timePasses, results[0])) return 2;
+    if (!benchViewApart(frames, "yard", quality, contentDir, timePasses, results[0])) return 2;
     for (int n = 1; n <= results[0].levels; ++n) {
         ViewResult result;
-        if (!benchView(frames, std::to_string(n), quality, contentDir, timePasses, result))
+        if (!benchViewApart(frames, std::to_string(n), quality, contentDir, timePasses, result))
             return 2;
         results.push_back(result);
     }

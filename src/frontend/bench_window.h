@@ -1,16 +1,17 @@
 #pragma once
-// `digsite bench window [FRAMES] [--level N|yard|all] [--quality auto|low|medium|high]
-// [--passes]`: the
-// test yard (or level N, its briefing closed) at 1280 x 720 in a real window, vsync off, with
-// the machine driving a circle and working its arm, so scripts, physics and drawing all have
-// their everyday work. The levels share the town, each seen from its own place; "all" plays
-// the yard and then every level of the game in turn, each in a fresh game and window. Each
-// frame waits for the GPU before it is timed (otherwise drawing would look free and the swap
-// would pay for it). Prints, per view, the median and the 99th percentile frame time, the
-// peak resident memory, the share of scripts, physics and drawing in the total, and how many
-// meshes each pass drew of those in the scene; with more than one view a table of them all
-// follows. With --passes the GPU is also waited for after each part of the drawing, and the
-// mean time of each part is printed (the waits make the frames a little longer).
+// `digsite bench window [FRAMES] [--level N|yard|all] [--lineup a|b]
+// [--quality auto|low|medium|high] [--passes]`: the test yard (or level N, its briefing
+// closed) at 1280 x 720 in a real window, vsync off, with the machine driving a circle and
+// working its arm, so scripts, physics and drawing all have their everyday work. The levels
+// share the town, each seen from its own place; "all" plays the yard and then every level of
+// the line-up in turn, each in a process, game and window of its own (so that each view's
+// peak memory is its own). Each frame waits for the GPU before it is timed (otherwise drawing
+// would look free and the swap would pay for it). Prints, per view, the median and the 99th
+// percentile frame time, the peak resident memory, the share of scripts, physics and drawing
+// in the total, how many draw calls and triangles each pass made; with more than one view a
+// table of them all follows. With --passes the GPU is also waited for after each part of the
+// drawing, and the mean time of each part is printed (the waits make the frames a little
+// longer).
 
 #include <filesystem>
 #include <optional>
