@@ -76,7 +76,6 @@ Frontend::Frontend(App& app, FrontendOptions options)
     constexpr std::size_t kRecentLines = 4096;
     engine.log().setLimit(kRecentLines);
     engine.journal().setLimit(kRecentLines);
-    scene_ = std::make_unique<SceneRenderer>();
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     renderer_ = renderer ? renderer : "";
     if (options_.quality)
@@ -85,7 +84,7 @@ Frontend::Frontend(App& app, FrontendOptions options)
         quality_ = *chosen;
     else
         quality_ = automaticQuality(renderer_);
-    scene_->setQuality(
+    scene_ = std::make_unique<SceneRenderer>(
         limitTier(tierOf(quality_), options_.settings.shadows, options_.settings.renderScale));
     interface_ = std::make_unique<UiRenderer>(options_.contentDir, engine.log());
     animators_ = std::make_unique<AnimatorPlayer>(engine, options_.contentDir);

@@ -230,8 +230,9 @@ void uploadBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<Vert
 
 }  // namespace
 
-SceneRenderer::SceneRenderer()
-    : batcher_([this](const std::string& kind) -> const MeshData& { return meshData(kind); }) {
+SceneRenderer::SceneRenderer(const QualityTier& tier)
+    : tier_(tier),
+      batcher_([this](const std::string& kind) -> const MeshData& { return meshData(kind); }) {
     lit_ = std::make_unique<GlProgram>("lit", kLitVertex, litFragment(tier_.shadowKernel));
     depth_ = std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment);
     sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment);

@@ -72,7 +72,8 @@ struct Atmosphere {
 
 class SceneRenderer {
 public:
-    SceneRenderer();
+    // Made for this tier at once: what a tier changes is costly to make twice.
+    explicit SceneRenderer(const QualityTier& tier = tierOf(Quality::High));
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -159,6 +160,7 @@ private:
                        const glm::mat4& projection, const glm::vec3& eye);
     const GpuMesh& mesh(const std::string& kind) const;
 
+    QualityTier tier_;
     Atmosphere atmosphere_;
     std::unique_ptr<GlProgram> lit_, depth_, sky_, particle_;
     std::array<GpuMesh, 6> meshes_{};
@@ -179,7 +181,6 @@ private:
     // casters are drawn; redrawn only when the square steps or a batch changes.
     GLuint stillFbo_ = 0, stillTexture_ = 0;
     int shadowSize_ = 0;
-    QualityTier tier_ = tierOf(Quality::High);
     // What the still part holds: its light and its batches (by serial).
     std::vector<std::uint64_t> stillBatches_, drawnStillBatches_;
     glm::mat4 stillLight_{0.0f};
