@@ -385,10 +385,11 @@ void SceneRenderer::uploadBatches() {
         GpuMesh& m = batchMeshes_[batch.serial];
         uploadBuffers(m.vao, m.vbo, m.ibo, batch.vertices, batch.indices);
         setBatchAttributes();
-        m.count = static_cast<GLsizei>(batch.indices.size());
+        m.count = static_cast<GLsizei>(batch.indexCount);
         m.bounds = batch.bounds;
     }
     glBindVertexArray(0);
+    batcher_.releaseVertices();
 }
 
 int SceneRenderer::drawBatches(const ClipVolume& seen, GlProgram& program, bool twoSided) {

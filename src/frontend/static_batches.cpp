@@ -74,6 +74,13 @@ MeshBounds appendMesh(std::vector<BatchVertex>& vertices, std::vector<std::uint3
     return {(low + high) * 0.5f, (high - low) * 0.5f};
 }
 
+void StaticBatcher::releaseVertices() {
+    for (auto& [key, batch] : batches_) {
+        std::vector<BatchVertex>().swap(batch.vertices);
+        std::vector<std::uint32_t>().swap(batch.indices);
+    }
+}
+
 void StaticBatcher::merge(StaticBatch& batch, const std::vector<Member>& members) {
     batch.vertices.clear();
     batch.indices.clear();
@@ -85,6 +92,7 @@ void StaticBatcher::merge(StaticBatch& batch, const std::vector<Member>& members
         high = glm::max(high, b.centre + b.halfSize);
     }
     if (members.empty()) low = high = glm::vec3(0.0f);
+    batch.indexCount = batch.indices.size();
     batch.bounds = {(low + high) * 0.5f, (high - low) * 0.5f};
     batch.serial = nextSerial_++;
     batch.members = static_cast<int>(members.size());

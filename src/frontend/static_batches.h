@@ -37,8 +37,10 @@ struct BatchVertex {
 };
 
 struct StaticBatch {
+    // Empty once released (StaticBatcher::releaseVertices); `indexCount` stays.
     std::vector<BatchVertex> vertices;
     std::vector<std::uint32_t> indices;
+    std::size_t indexCount = 0;
     MeshBounds bounds;  // world space
     bool twoSided = false;
     std::uint64_t serial = 0;  // new with every merge: what the GPU holds is known by it
@@ -64,6 +66,9 @@ public:
     void update(const std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& loose);
     // Forgets every batch, so the next update merges anew (the meshes' detail changed).
     void clear();
+    // Frees the CPU copy of every batch's vertices and indices (once they are on the GPU);
+    // a batch that changes is merged from its members again, so nothing needs them later.
+    void releaseVertices();
 
     // Keyed by square and side rule; stable while their members are.
     const std::map<std::tuple<int, int, bool>, StaticBatch>& batches() const { return batches_; }

@@ -111,6 +111,24 @@ TEST_F(Batching, AChangeTakesTheMeshOutAtOnceAndMergesOnlyItsSquareAgain) {
     }
 }
 
+TEST_F(Batching, ReleasedCopiesKeepTheCountAndAChangedSquareIsMergedWhole) {
+    GameObject& house = add("House", {5, 0, 5});
+    add("Shop", {10, 0, 3});
+    frames(StaticBatcher::kSettleFrames + 1);
+    batcher.releaseVertices();
+    const StaticBatch& released = batcher.batches().at({0, 0, false});
+    EXPECT_TRUE(released.vertices.empty());
+    EXPECT_EQ(released.indexCount, 2 * box.indices.size());
+    // A member leaves and comes back: the square is merged from its members, not from the
+    // copy that is gone.
+    house.setPosition({6, 0, 5});
+    frames(StaticBatcher::kSettleFrames + 1);
+    const StaticBatch& merged = batcher.batches().at({0, 0, false});
+    EXPECT_EQ(merged.members, 2);
+    EXPECT_EQ(merged.vertices.size(), 2 * box.vertices.size());
+    EXPECT_EQ(merged.indexCount, merged.indices.size());
+}
+
 TEST_F(Batching, WhatIsNoLongerDrawnLeavesAndAnEmptySquareGoes) {
     GameObject& house = add("House", {5, 0, 5});
     GameObject& far = add("Far", {100, 0, 5});
