@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backends/image_decoder.h"
 #include "platform/log/log.h"
-#include "platform/services/image_decoder.h"
 #include "platform/ui/axis_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

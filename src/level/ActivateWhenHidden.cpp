@@ -1,6 +1,5 @@
 #include "level/ActivateWhenHidden.h"
 
-#include "game/carried.h"
 #include "platform/content/type_registry.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/game_object.h"
@@ -19,7 +18,7 @@ void ActivateWhenHidden::Update() {
     // Set before the reads: content missing an object or the renderer is one error, not one
     // a frame.
     done = true;
-    if (carried<Renderer>(*watched).isEnabled()) {
+    if (watched->requireComponent<Renderer>().isEnabled()) {
         done = false;
         return;
     }

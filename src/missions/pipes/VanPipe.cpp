@@ -38,14 +38,14 @@ void VanPipe::OnTriggerEnter(Collider& other) {
 void VanPipe::pickUp(GameObject& worker) {
     GameObject& pipe = gameObject();
     pipe.setParent(&*Hand);
-    carried<Animator>(worker).setBool(kHoldFlag, true);
+    worker.requireComponent<Animator>().setBool(kHoldFlag, true);
     tweenPose(*this, pipe, HandPos, HandRot, kPickUpSeconds,
               [this] { PlaceDetector->setActive(true); });
 }
 
 void VanPipe::setDown(GameObject& place) {
     GameObject& pipe = gameObject();
-    carried<BoxCollider>(pipe).setEnabled(false);
+    pipe.requireComponent<BoxCollider>().setEnabled(false);
     pipe.setParent(&parentOf(place, "the destination's holder"));
     place.setActive(false);
     tweenPose(*this, pipe, PPos, PRot, kSetDownSeconds, [this] { Water->setActive(false); });
