@@ -164,9 +164,9 @@ private:
     // (the town's colliders and renderers have none).
     std::uint64_t liveVersion_ = 0;
     HookWalk fixedWalk_, updateWalk_, lateWalk_;
-    std::vector<Handle> startQueue_;
-    std::vector<Handle> destroyQueue_;
-    std::vector<Handle> moved_;
+    std::vector<Handle<Component>> startQueue_;
+    std::vector<Handle<GameObject>> destroyQueue_;
+    std::vector<Handle<GameObject>> moved_;
     double fixedOwed_ = 0.0;
 };
 

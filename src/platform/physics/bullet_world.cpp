@@ -157,9 +157,9 @@ struct Watch {
 };
 
 struct Overlap {
-    std::uint64_t key = 0;  // lower serial in the high half
-    Handle first;           // the collider with the lower serial
-    Handle second;
+    std::uint64_t key = 0;   // lower serial in the high half
+    Handle<Collider> first;  // the collider with the lower serial
+    Handle<Collider> second;
 };
 
 bool byKey(const Overlap& a, const Overlap& b) {
@@ -205,7 +205,7 @@ struct BulletWorld::Impl {
     bool freezeIfNotFinite(BodyRecord& b, const char* when);
     bool writeBack(BodyRecord& b);
     void forget(std::uint32_t serial);
-    bool registered(Handle h);
+    bool registered(Handle<Collider> h);
 
     BulletWorld& self;
     Engine& engine;
@@ -521,8 +521,8 @@ void BulletWorld::Impl::forget(std::uint32_t serial) {
     });
 }
 
-bool BulletWorld::Impl::registered(Handle h) {
-    auto* c = static_cast<Collider*>(static_cast<Component*>(HandleTable::lookup(h)));
+bool BulletWorld::Impl::registered(Handle<Collider> h) {
+    auto* c = h.get();
     return c && record(*c);
 }
 
@@ -560,8 +560,8 @@ std::vector<Overlap> BulletWorld::Impl::findTriggerChanges(std::size_t& exitCoun
         if (!(a->trigger || b->trigger) || a->owner == b->owner) continue;
         if (!digsite::overlaps(a->box, b->box)) continue;
         if (a->serial > b->serial) std::swap(a, b);
-        now.push_back({(std::uint64_t(a->serial) << 32) | b->serial, a->collider->handle(),
-                       b->collider->handle()});
+        now.push_back({(std::uint64_t(a->serial) << 32) | b->serial, handleOf(*a->collider),
+                       handleOf(*b->collider)});
     }
     std::sort(now.begin(), now.end(), byKey);
 
@@ -581,8 +581,8 @@ void BulletWorld::Impl::deliver(const std::vector<Overlap>& changes, std::size_t
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const Overlap& o = changes[i];
         if (!registered(o.first) || !registered(o.second)) continue;
-        auto* a = static_cast<Collider*>(static_cast<Component*>(HandleTable::lookup(o.first)));
-        auto* b = static_cast<Collider*>(static_cast<Component*>(HandleTable::lookup(o.second)));
+        auto* a = o.first.get();
+        auto* b = o.second.get();
         if (i < exitCount)
             deliverTriggerExit(*a, *b);
         else
