@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/physics/collider.h"
+#include "platform/physics/trigger_events.h"
 #include "platform/services/services.h"
 #include "platform/store/key_value_store.h"
 
@@ -82,9 +84,31 @@ void Engine::runFixedSteps() {
         time_.fixedTime += dt;
         time_.deltaTime = dt;
         runHook(fixedWalk_, Component::kNoFixedUpdate, "FixedUpdate", &Component::FixedUpdate);
-        if (physics_) physics_->step(dt);
+        if (physics_) {
+            physics_->step(dt);
+            deliverTriggerEvents();
+        }
     }
     time_.deltaTime = frameDelta;
+}
+
+void Engine::deliverTriggerEvents() {
+    if (!physics_) return;
+    // Into a buffer of the engine's own: hooks may change the world (enable, disable, move
+    // colliders) while the events are delivered.
+    physics_->takeTriggerEvents(triggerEvents_);
+    for (const TriggerEvent& event : triggerEvents_) {
+        Collider* first = event.first.get();
+        Collider* second = event.second.get();
+        if (!first || !second || !physics_->isRegistered(*first) ||
+            !physics_->isRegistered(*second))
+            continue;
+        if (event.kind == TriggerEvent::Kind::Exit)
+            deliverTriggerExit(*first, *second);
+        else
+            deliverTriggerEnter(*first, *second);
+    }
+    triggerEvents_.clear();
 }
 
 void Engine::runUpdates() {
