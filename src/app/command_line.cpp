@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/content/scene_loader.h"
+#include "platform/store/key_value_store.h"
+
 namespace digsite {
 
 namespace {
@@ -107,6 +110,29 @@ std::string levelRangeError(const std::string& level, int levelCount) {
            (number ? level + " is not a level of this game"
                    : "\"" + level + "\" is not a level number") +
            ": use " + range + ", or yard";
+}
+
+LineUp lineUpPaths(const std::string& name) {
+    const std::filesystem::path store = FileKeyValueStore::defaultPath();
+    if (name == "b")
+        return {builtinContentDir() / kLineUpFolderB,
+                store.parent_path() / kLineUpFolderB / store.filename()};
+    return {builtinContentDir(), store};
+}
+
+CLI::Option* addLineUpOption(CLI::App& command, std::string& name) {
+    return command
+        .add_option("--lineup", name,
+                    "the line-up: a (ten levels) or b (twenty levels), each with its own "
+                    "progress (default a)")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return value == "a" || value == "b"
+                           ? std::string()
+                           : "\"" + value + "\" is not a line-up: use a or b";
+            },
+            "a|b"))
+        ->capture_default_str();
 }
 
 }  // namespace digsite

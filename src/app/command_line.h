@@ -4,11 +4,13 @@
 // messages a player can act on ("not a number", or the accepted range in plain figures)
 // instead of the parser's own, which print ranges as 309-digit numbers.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace CLI {
 class App;
+class Option;
 class ParseError;
 class Validator;
 }  // namespace CLI
@@ -37,5 +39,22 @@ std::string plainNumber(double value);
 // usageError ("--level: 11 is not a level of this game: use 1 to 10, or yard"). The range is
 // the game scene's, so it is checked once the content folder is known, not by the parser.
 std::string levelRangeError(const std::string& level, int levelCount);
+
+// The game ships two line-ups side by side: "a" (the ten levels, the built-in content and the
+// data folder's store.kv) and "b" (the twenty levels of content/lineup-b, whose prefabs and
+// looks fall back to the built-in content, and lineup-b/store.kv in the data folder). Each
+// keeps its progress apart, under the same keys, so playing one never moves the other's.
+struct LineUp {
+    std::filesystem::path contentDir;
+    std::filesystem::path storePath;
+};
+inline constexpr const char* kLineUpFolderB = "lineup-b";
+
+// The line-up's folders; `name` is "a" or "b" (the option's check). The store is under the
+// data folder as it is when called (after --data-dir is applied).
+LineUp lineUpPaths(const std::string& name);
+
+// Adds --lineup a|b (default a) to `command`, into `name`.
+CLI::Option* addLineUpOption(CLI::App& command, std::string& name);
 
 }  // namespace digsite

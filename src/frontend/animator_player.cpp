@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/content_folders.h"
 #include "platform/engine.h"
 #include "platform/scene/euler.h"
 #include "platform/services/animator.h"
@@ -141,7 +142,11 @@ const AnimationController* AnimatorPlayer::controller(const std::string& name) {
     auto it = controllers_.find(name);
     if (it == controllers_.end()) {
         std::optional<AnimationController> loaded;
-        const std::filesystem::path file = contentDir_ / "animations" / (name + ".json");
+        const std::filesystem::path relative =
+            std::filesystem::path("animations") / (name + ".json");
+        const std::filesystem::path file =
+            findContentFile(contentSearchPath(contentDir_), {relative})
+                .value_or(contentDir_ / relative);
         std::ifstream in(file);
         if (!in) {
             engine_.log().warning("animation controller \"" + name + "\": no file " +

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backends/image_decoder.h"
+#include "platform/content/content_folders.h"
 #include "platform/log/log.h"
 #include "platform/ui/axis_button.h"
 #include "platform/ui/button.h"
@@ -160,16 +161,11 @@ const Texture* UiRenderer::picture(const std::string& name) {
     if (auto it = pictures_.find(name); it != pictures_.end()) return &it->second;
     // The names `digsite check` accepts: under pictures/, or a path below the content
     // folder, with or without the extension.
-    std::filesystem::path found;
-    for (const std::filesystem::path& candidate :
-         {contentDir_ / "pictures" / (name + ".png"), contentDir_ / "pictures" / name,
-          contentDir_ / (name + ".png"), contentDir_ / name}) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) {
-            found = candidate;
-            break;
-        }
-    }
+    const std::filesystem::path pictures("pictures");
+    const std::filesystem::path found =
+        findContentFile(contentSearchPath(contentDir_),
+                        {pictures / (name + ".png"), pictures / name, name + ".png", name})
+            .value_or(std::filesystem::path());
     SDL_Surface* surface = found.empty() ? nullptr : IMG_Load(found.string().c_str());
     if (!surface) {
         log_.warning("picture \"" + name + "\" " +

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/content/content_folders.h"
 #include "platform/engine.h"
 #include "platform/services/audio_source.h"
 
@@ -89,12 +90,12 @@ int WindowedAudio::channelVolume(float loudness) const {
 Mix_Chunk* WindowedAudio::clip(const std::string& name) {
     if (!open_ || name.empty() || missing_.count(name)) return nullptr;
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-    for (const std::filesystem::path& candidate :
-         {contentDir_ / "sounds" / (name + ".wav"), contentDir_ / "sounds" / (name + ".ogg"),
-          contentDir_ / "sounds" / name, contentDir_ / name}) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(candidate, ec)) continue;
-        if (Mix_Chunk* chunk = Mix_LoadWAV(candidate.string().c_str())) {
+    const std::filesystem::path sounds("sounds");
+    for (const std::filesystem::path& folder : contentSearchPath(contentDir_)) {
+        const std::optional<std::filesystem::path> candidate = findContentFile(
+            {folder}, {sounds / (name + ".wav"), sounds / (name + ".ogg"), sounds / name, name});
+        if (!candidate) continue;
+        if (Mix_Chunk* chunk = Mix_LoadWAV(candidate->string().c_str())) {
             clips_.emplace(name, chunk);
             return chunk;
         }

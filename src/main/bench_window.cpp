@@ -29,7 +29,7 @@ struct ViewResult {
 
 // One view in a fresh game and window; false with the reason on stderr.
 bool benchView(int frames, const std::string& level, std::optional<Quality> quality,
-               ViewResult& result) {
+               const std::filesystem::path& contentDir, ViewResult& result) {
     // A store of its own, so the bench neither reads nor changes the player's progress.
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("digsite-bench-" + std::to_string(getpid()));
@@ -37,7 +37,7 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
     resetPeakRss();
     try {
         AppOptions options;
-        options.contentDir = builtinContentDir();
+        options.contentDir = contentDir.empty() ? builtinContentDir() : contentDir;
         options.storePath = dir / "store.kv";
         options.services.dataDir = dir;
         App app(std::move(options));
@@ -127,7 +127,8 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
 
 }  // namespace
 
-int runBenchWindow(int frames, const std::string& level, std::optional<Quality> quality) {
+int runBenchWindow(int frames, const std::string& level, std::optional<Quality> quality,
+                   const std::filesystem::path& contentDir) {
     if (!displayAvailable()) {
         std::cerr
             << "bench window: no display (run it as: xvfb-run -a -s \"-screen 0 1280x720x24\" "
@@ -136,14 +137,14 @@ int runBenchWindow(int frames, const std::string& level, std::optional<Quality> 
     }
     if (level != "all") {
         ViewResult result;
-        return benchView(frames, level, quality, result) ? 0 : 2;
+        return benchView(frames, level, quality, contentDir, result) ? 0 : 2;
     }
     // The yard first: its game tells how many levels there are.
     std::vector<ViewResult> results(1);
-    if (!benchView(frames, "yard", quality, results[0])) return 2;
+    if (!benchView(frames, "yard", quality, contentDir, results[0])) return 2;
     for (int n = 1; n <= results[0].levels; ++n) {
         ViewResult result;
-        if (!benchView(frames, std::to_string(n), quality, result)) return 2;
+        if (!benchView(frames, std::to_string(n), quality, contentDir, result)) return 2;
         results.push_back(result);
     }
     std::printf("\n| view | median | p99 | peak RSS |\n|---|---:|---:|---:|\n");

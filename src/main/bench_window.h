@@ -10,6 +10,7 @@
 // meshes each pass drew of those in the scene; with more than one view a table of them all
 // follows.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -24,7 +25,9 @@ constexpr int kBenchWindowWarmupFrames = 60;
 // last level for a number past it). Without a quality the tier is chosen as the game chooses
 // it. Exit status: 0, 2 when the game could not start (a level that is no number included),
 // 3 without a display.
+// `contentDir` is the line-up's content folder (empty: the built-in one, line-up A).
 int runBenchWindow(int frames, const std::string& level = "yard",
-                   std::optional<Quality> quality = std::nullopt);
+                   std::optional<Quality> quality = std::nullopt,
+                   const std::filesystem::path& contentDir = {});
 
 }  // namespace digsite

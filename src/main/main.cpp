@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
     CLI::App* check =
         app.add_subcommand("check", "load every scene and prefab, report every error");
     std::string checkDir = digsite::builtinContentDir().string();
-    check->add_option("DIR", checkDir, "the content folder (default: the built-in content)");
+    CLI::Option* checkDirOption =
+        check->add_option("DIR", checkDir, "the content folder (default: the line-up's, built in)");
+    std::string checkLineUp = "a";
+    digsite::addLineUpOption(*check, checkLineUp);
     CLI::App* bench = app.add_subcommand("bench", "measure the engine");
     bench->require_subcommand(1);
     CLI::App* benchFrame = bench->add_subcommand("frame", "run the frame workloads");
@@ -62,6 +65,8 @@ int main(int argc, char** argv) {
     std::string windowLevel = "yard";
     benchWindow->add_option("--level", windowLevel, "a level 1 .. N of the game, yard, or all")
         ->capture_default_str();
+    std::string windowLineUp = "a";
+    digsite::addLineUpOption(*benchWindow, windowLineUp);
     std::string windowQuality = "auto";
     benchWindow
         ->add_option("--quality", windowQuality,
@@ -79,16 +84,19 @@ int main(int argc, char** argv) {
         return digsite::runBenchSoak(soakFiles, soakRounds, std::cout, std::cerr);
 #ifdef DIGSITE_HAS_FRONTEND
     if (benchWindow->parsed()) {
+        const std::filesystem::path content = digsite::lineUpPaths(windowLineUp).contentDir;
         if (windowLevel != "all") {
-            const std::string error =
-                digsite::startLevelError({"", windowLevel}, digsite::builtinContentDir());
+            const std::string error = digsite::startLevelError({"", windowLevel}, content);
             if (!error.empty()) return digsite::usageError("digsite bench window", error);
         }
         return digsite::runBenchWindow(windowFrames, windowLevel,
-                                       digsite::parseQuality(windowQuality));
+                                       digsite::parseQuality(windowQuality), content);
     }
 #endif
     if (check->parsed()) {
+        // A folder given wins over the line-up's.
+        if (checkDirOption->count() == 0)
+            checkDir = digsite::lineUpPaths(checkLineUp).contentDir.string();
 #ifdef DIGSITE_HAS_FRONTEND
         digsite::TextFitChecker texts;
         if (!texts.unavailable().empty())

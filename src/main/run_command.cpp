@@ -31,8 +31,9 @@ namespace digsite {
 
 namespace {
 
-std::filesystem::path contentOrDefault(const std::string& dir) {
-    return dir.empty() ? builtinContentDir() : std::filesystem::path(dir);
+// --content and --store win over the line-up's folders.
+std::filesystem::path contentOr(const std::string& dir, const std::filesystem::path& lineup) {
+    return dir.empty() ? lineup : std::filesystem::path(dir);
 }
 
 constexpr double kMinFrameSeconds = 1e-6;
@@ -162,6 +163,7 @@ RunCommand::RunCommand(CLI::App& parser)
                          "content folder (default: the built-in content)");
     command_->add_option("--store", storeFile_,
                          "key-value store file (default: a fresh empty one per file)");
+    addLineUpOption(*command_, lineup_);
     command_->add_option("--dt", frameSeconds_, "real frame time in seconds (default 1/60)")
         ->check(numberIn(kMinFrameSeconds, kMaxFrameSeconds));
     command_->add_flag("--verbose", verbose_, "echo every command, log line and service call");
@@ -173,7 +175,7 @@ bool RunCommand::parsed() const {
 
 int RunCommand::execute() const {
     RunnerOptions options;
-    options.app.contentDir = contentOrDefault(contentDir_);
+    options.app.contentDir = contentOr(contentDir_, lineUpPaths(lineup_).contentDir);
     if (!storeFile_.empty()) options.app.storePath = storeFile_;
     options.app.frameSeconds = static_cast<float>(frameSeconds_);
     options.verbose = verbose_;
@@ -186,6 +188,7 @@ PlayCommand::PlayCommand(CLI::App& parser)
                          "content folder (default: the built-in content)");
     command_->add_option("--store", storeFile_,
                          "key-value store file (default: the user's data folder)");
+    addLineUpOption(*command_, lineup_);
     command_->add_option("--scene", start_.scene, "start in this scene instead of the first");
     command_->add_option(
         "--level", start_.level,
@@ -233,11 +236,11 @@ int PlayCommand::execute() const {
     };
     overrideUserDirs(given(dataDir_), given(configDir_));
     AppOptions options;
-    options.contentDir = contentOrDefault(contentDir_);
+    const LineUp lineup = lineUpPaths(lineup_);
+    options.contentDir = contentOr(contentDir_, lineup.contentDir);
     if (std::string error = startLevelError(start_, options.contentDir); !error.empty())
         return usageError("digsite play", error);
-    options.storePath =
-        storeFile_.empty() ? FileKeyValueStore::defaultPath() : std::filesystem::path(storeFile_);
+    options.storePath = storeFile_.empty() ? lineup.storePath : std::filesystem::path(storeFile_);
     // The device data folder: the advertising consent is kept beside the store.
     options.services.dataDir = options.storePath->parent_path();
     options.frameSeconds = static_cast<float>(frameSeconds_);

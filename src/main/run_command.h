@@ -27,6 +27,7 @@ private:
     std::vector<std::string> files_;
     std::string contentDir_;
     std::string storeFile_;
+    std::string lineup_ = "a";
     double frameSeconds_ = 1.0 / 60.0;
     bool verbose_ = false;
 };
@@ -74,6 +75,7 @@ private:
     CLI::App* command_;
     std::string contentDir_;
     std::string storeFile_;
+    std::string lineup_ = "a";
     double frameSeconds_ = 1.0 / 60.0;
     long frames_ = 0;  // 0: until the game quits (headless: 3600)
     bool headless_ = false;

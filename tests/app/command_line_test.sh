@@ -43,10 +43,17 @@ cases=(
     "2|bench|^digsite bench: a subcommand is required"
     "2|bench frame all 0|^digsite bench frame: FRAMES: 0 is out of range: use a whole number from 1 to"
     "2|check a b|^digsite check: .*b \\(see: digsite check --help\\)\$"
+    "2|play --lineup c|^digsite play: --lineup: \"c\" is not a line-up: use a or b \\(see: digsite play --help\\)\$"
+    "2|run --lineup B none.scenario|^digsite run: --lineup: \"B\" is not a line-up: use a or b"
+    "2|check --lineup|^digsite check: --lineup: "
+    "2|check --lineup ab|^digsite check: --lineup: \"ab\" is not a line-up: use a or b"
+    "2|play --lineup b --level 21|^digsite play: --level: 21 is not a level of this game: use 1 to 20"
 )
 # A build without the window has no `bench window`.
 if "$digsite" bench --help | grep -q "^  window"; then
     cases+=("2|bench window --level 0|^digsite bench window: --level: 0 is not a level of this game: use 1 to [0-9]+, or yard")
+    cases+=("2|bench window --lineup b --level 21|^digsite bench window: --level: 21 is not a level of this game: use 1 to 20")
+    cases+=("2|bench window --lineup x|^digsite bench window: --lineup: \"x\" is not a line-up")
 fi
 
 for case in "${cases[@]}"; do

@@ -10,18 +10,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/script_types.h"
+#include "missions/snow/MapDestroyingItem.h"
 #include "platform/content/scene_loader.h"
 #include "platform/content/type_registry.h"
 #include "platform/engine.h"
+#include "platform/physics/bullet_world.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/game_object.h"
+#include "platform/services/minimap.h"
+#include "platform/services/services.h"
 
 namespace digsite {
 namespace {
@@ -86,6 +91,46 @@ const std::vector<Shape>& shapes() {
           {"FollowCamera", "target", ""}},
          true},
         {"WheelLoader", "Loader", 2, kVehicle, {{"FollowCamera", "target", ""}}, false},
+        {"WheelLoaderB", "Loader", 2, kVehicle, {{"FollowCamera", "target", ""}}, false},
+        {"BulldozerB",
+         "Buldozer",
+         2,
+         vehicleWith({"BuildozerControl"}),
+         {{"BuildozerControl", "Piston", "Pivot"},
+          {"BuildozerControl", "PistonChild", "Pivot/Piston"},
+          {"BuildozerControl", "hand", "Pivot/Piston/Hand"},
+          {"FollowCamera", "target", ""}},
+         false},
+        {"Planner",
+         "Planner",
+         3,
+         vehicleWith({"ExcavatorControl"}),
+         {{"ExcavatorControl", "body", "Body"},
+          {"ExcavatorControl", "lBow", "Body/Boom"},
+          {"ExcavatorControl", "arm", "Body/Boom/Stick"},
+          {"ExcavatorControl", "hand", "Body/Boom/Stick/Head"},
+          {"FollowCamera", "target", ""}},
+         false},
+        {"Driller",
+         "Driller",
+         3,
+         vehicleWith({"ExcavatorControl"}),
+         {{"ExcavatorControl", "body", "Body"},
+          {"ExcavatorControl", "lBow", "Body/Boom"},
+          {"ExcavatorControl", "arm", "Body/Boom/Stick"},
+          {"ExcavatorControl", "hand", "Body/Boom/Stick/Mast"},
+          {"FollowCamera", "target", ""}},
+         false},
+        {"TreeCutter",
+         "TreeCutter",
+         3,
+         vehicleWith({"ExcavatorControl"}),
+         {{"ExcavatorControl", "body", "Body"},
+          {"ExcavatorControl", "lBow", "Body/Boom"},
+          {"ExcavatorControl", "arm", "Body/Boom/Stick"},
+          {"ExcavatorControl", "hand", "Body/Boom/Stick/Jaws"},
+          {"FollowCamera", "target", ""}},
+         false},
         {"MagnetPicker",
          "",
          0,
@@ -213,6 +258,166 @@ TEST(HammerWorkerPrefab, IsAFigureWithBothAnimations) {
     // Not "Player": the worker's triggers (level completion, gates) must not see him.
     EXPECT_NE(root->tag(), "Player");
     EXPECT_EQ(gameTypes().findOn(*root, "VehicleController"), nullptr);
+}
+
+// Line-up B's mission scripts address their machines by number and by tag: each script sits
+// on a trigger and shows that trigger's children by index (load, dust, carried tree), the
+// level markers and rock pieces react to a tagged body. A child out of order shows the wrong
+// load mid-level, so the triggers, their indexed children and the tags are pinned here.
+struct Sensor {
+    const char* prefab;
+    const char* path;    // the trigger below the root
+    const char* script;  // the mission script on it; "" for none
+    const char* tag;     // the trigger's own tag; "" for none
+    bool activeAtStart;
+    std::vector<const char*> children;  // its first children, in order, all off at start
+};
+
+void PrintTo(const Sensor& sensor, std::ostream* out) {
+    *out << sensor.prefab << "/" << sensor.path;
+}
+
+class LineUpBSensors : public ::testing::TestWithParam<Sensor> {
+protected:
+    Engine engine;
+    SceneLoader loader{gameTypes(), builtinContentDir()};
+};
+
+TEST_P(LineUpBSensors, SitWhereTheirScriptsLookForThem) {
+    const Sensor& sensor = GetParam();
+    const ContentBuild build = loader.buildPrefab(engine, sensor.prefab);
+    ASSERT_TRUE(build.ok()) << build.errors.front();
+    GameObject* root = rootOf(build);
+    ASSERT_NE(root, nullptr);
+    GameObject* trigger = root->find(sensor.path);
+    ASSERT_NE(trigger, nullptr) << sensor.path;
+    EXPECT_EQ(trigger->isActive(), sensor.activeAtStart);
+    const auto* box = trigger->getComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger);
+    if (*sensor.script != '\0') {
+        EXPECT_NE(gameTypes().findOn(*trigger, sensor.script), nullptr)
+            << "lacks " << sensor.script;
+    }
+    if (*sensor.tag != '\0') {
+        EXPECT_EQ(onlyTriggerTagged(*root, sensor.tag), trigger);
+    }
+    ASSERT_GE(trigger->childCount(), static_cast<int>(sensor.children.size()));
+    for (std::size_t i = 0; i < sensor.children.size(); ++i) {
+        const GameObject* child = trigger->child(static_cast<int>(i));
+        EXPECT_EQ(child->name(), sensor.children[i]) << "child " << i;
+        EXPECT_FALSE(child->isActive()) << child->path() << " shows before its script does";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, LineUpBSensors,
+    ::testing::Values(
+        Sensor{"Planner",
+               "Body/Boom/Stick/Head/Tool",
+               "newplanner",
+               "",
+               true,
+               {"Load", "Dust", "Tree"}},
+        Sensor{
+            "TreeCutter", "Body/Boom/Stick/Jaws", "NEWJAW", "", true, {"Tree0", "Tree1", "Tree2"}},
+        Sensor{"Driller", "Body/Boom/Stick/Mast/Bit", "", "DrillBit", true, {}},
+        Sensor{"BulldozerB", "Pivot/Piston/Hand/Scoop", "sNOWdetect", "", true, {"Load", "Dust"}},
+        // Off: nothing tagged "tree" roams the levels that push no trunk.
+        Sensor{"BulldozerB", "Pivot/Piston/Hand/TreeSensor", "", "tree", false, {}},
+        Sensor{"WheelLoaderB", "Arms/Bed/Grab", "NEWJAW", "", true, {"Tree0", "Tree1", "Tree2"}},
+        Sensor{"WheelLoaderB", "Frame/EndSensor", "", "Player", true, {}}),
+    [](const ::testing::TestParamInfo<Sensor>& info) {
+        std::string name = std::string(info.param.prefab) + "_" + info.param.path;
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    });
+
+// The arm machines answer the excavator's four arm axes, each joint turning; the planner's
+// tool rides on its head untouched, because its script tips it to (-90,0,0) and back and a
+// control turning it too would fight the tween.
+TEST(LineUpBArms, TurnOnTheExcavatorsAxesAndLeaveThePlannersToolToItsScript) {
+    constexpr float kStep = 0.02f;
+    for (const auto& [prefab, hand] : {std::pair{"Planner", "Body/Boom/Stick/Head"},
+                                       std::pair{"Driller", "Body/Boom/Stick/Mast"},
+                                       std::pair{"TreeCutter", "Body/Boom/Stick/Jaws"}}) {
+        SCOPED_TRACE(prefab);
+        Engine engine;
+        const ContentBuild build =
+            SceneLoader(gameTypes(), builtinContentDir()).buildPrefab(engine, prefab);
+        ASSERT_TRUE(build.ok()) << build.errors.front();
+        GameObject* root = rootOf(build);
+        ASSERT_NE(root, nullptr);
+        engine.attach(*root);
+        engine.runFrame(kStep);
+        const std::vector<const char*> joints = {"Body", "Body/Boom", "Body/Boom/Stick", hand};
+        std::vector<glm::vec3> rest;
+        for (const char* joint : joints) rest.push_back(root->find(joint)->localEulerAngles());
+        for (const char* axis : {"ExcvatorBody", "ExcvatorArm", "ExcvatorForeArm", "ExcvatorHand"})
+            engine.input().setAxis(axis, -1.0f);
+        for (int i = 0; i < 20; ++i) engine.runFrame(kStep);
+        for (std::size_t j = 0; j < joints.size(); ++j)
+            EXPECT_GT(glm::length(root->find(joints[j])->localEulerAngles() - rest[j]), 1.0f)
+                << joints[j] << " did not turn";
+        if (GameObject* tool = root->find("Body/Boom/Stick/Head/Tool")) {
+            EXPECT_LT(glm::length(tool->localEulerAngles()), 1e-4f);
+        }
+    }
+}
+
+// The driller's bit is what its levels' rock pieces watch for: lowered onto a piece that waits
+// for the bit's tag, the piece goes a second later; one waiting for another tag stays.
+TEST(DrillerPrefab, ItsBitTakesTheRockPiecesThatWaitForIt) {
+    constexpr float kStep = 0.02f;
+    for (const auto& [waitsFor, taken] :
+         {std::pair{"DrillBit", true}, std::pair{"Player", false}}) {
+        SCOPED_TRACE(waitsFor);
+        Engine engine;
+        engine.setPhysics(std::make_unique<BulletWorld>(engine));
+        engine.setServices(makeHeadlessServices(engine, {}));
+        const ContentBuild build =
+            SceneLoader(gameTypes(), builtinContentDir()).buildPrefab(engine, "Driller");
+        ASSERT_TRUE(build.ok()) << build.errors.front();
+        GameObject* root = rootOf(build);
+        ASSERT_NE(root, nullptr);
+        GameObject& ground = engine.createObject("Ground");
+        auto& floor = ground.addComponent<BoxCollider>();
+        floor.setCenter(glm::vec3(0.0f, -0.5f, 0.0f));
+        floor.setSize(glm::vec3(60.0f, 1.0f, 60.0f));
+        engine.attach(*root);
+        engine.runFrame(kStep);
+        // A piece on the ground clear of the hanging bit, on the way the bit comes down as the
+        // boom lowers (the tip swings in towards the cab).
+        const GameObject& bit = *root->find("Body/Boom/Stick/Mast/Bit");
+        const glm::vec3 rest = bit.position();
+        GameObject& piece = engine.createObject("Piece");
+        piece.setPosition(glm::vec3(rest.x, 0.5f, rest.z - 0.95f));
+        piece.addComponent<BoxCollider>();
+        piece.addComponent<MinimapMarker>();
+        piece.addComponent<MapDestroyingItem>().tag = waitsFor;
+        engine.runFrame(kStep);
+        ASSERT_NE(engine.findByName("Piece"), nullptr);
+        ASSERT_TRUE(piece.getComponent<MinimapMarker>()->isEnabled()) << "touched at rest";
+
+        engine.input().setAxis("ExcvatorArm", 1.0f);
+        for (int i = 0; i < 100; ++i) engine.runFrame(kStep);
+        EXPECT_LT(bit.position().y, 0.0f) << "the bit never came down";
+        EXPECT_EQ(engine.findByName("Piece") == nullptr, taken);
+    }
+}
+
+// Line-up B's start-up starts the bulldozer's engine but never hands its driver the controls,
+// so the machine comes with them.
+TEST(BulldozerBPrefab, ComesWithItsControlsOn) {
+    Engine engine;
+    const ContentBuild build =
+        SceneLoader(gameTypes(), builtinContentDir()).buildPrefab(engine, "BulldozerB");
+    ASSERT_TRUE(build.ok()) << build.errors.front();
+    GameObject* root = rootOf(build);
+    ASSERT_NE(root, nullptr);
+    const Component* vehicle = gameTypes().findOn(*root, "VehicleController");
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_TRUE(gameTypes().read(*vehicle, "canControl").get<bool>());
 }
 
 // Whether the segment from a to b passes through the bounds of the part's mesh (built-in
@@ -373,7 +578,8 @@ bool fight(const Face& a, const Face& b) {
 TEST(PrefabLooks, NoTwoPartsOfDifferentColourShareAFace) {
     for (const char* prefab :
          {"Excavator", "Bulldozer", "MagnetCrane", "MagnetPicker", "WheelLoader", "MixerTruck",
-          "Roller", "Van", "Worker", "HammerWorker"}) {
+          "Roller", "Van", "Worker", "HammerWorker", "Planner", "Driller", "TreeCutter",
+          "BulldozerB", "WheelLoaderB"}) {
         SCOPED_TRACE(prefab);
         Engine engine;
         const ContentBuild build =

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -620,6 +621,104 @@ TEST(Check, TheYardFixtureIsClean) {
                         "asset \"engine\""}));
 }
 
+// ---- a content folder on a base: fallback and parts ----
+
+class OnABase : public Content {
+protected:
+    fs::path dir = fs::path(::testing::TempDir()) / "content_on_a_base" /
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    void SetUp() override {
+        fs::remove_all(dir);
+        put("base/scenes.json", R"({"scenes": ["Menu"]})");
+        put("base/scenes/Menu.json", R"({"objects": [{"name": "Title"}]})");
+        put("base/prefabs/Crate.json", R"({"name": "Crate", "children": [{"name": "Lid"}]})");
+        put("base/prefabs/Box.json", R"({"name": "Box", "children": [{"name": "Base"}]})");
+        put("base/pictures/logo.png", "");
+        put("base/parts/Panel.json", R"({"name": "Panel", "children": [{"name": "Title"}]})");
+        put("own/base.json", R"({"base": "../base"})");
+        put("own/scenes.json", R"({"scenes": ["Menu", "Yard"]})");
+        put("own/prefabs/Box.json", R"({"name": "Box", "children": [{"name": "Own"}]})");
+        put("own/parts/Level1.json",
+            R"({"name": "Level1", "active": false,
+                "components": [{"type": "Probe", "buddy": "Crate/Lid", "icon": "logo"}]})");
+    }
+    void put(const std::string& file, const std::string& text) {
+        fs::create_directories((dir / file).parent_path());
+        std::ofstream(dir / file) << text;
+    }
+    std::vector<std::string> checkErrors() { return checkContent(types, dir / "own").errors; }
+    std::string file(const std::string& relative) {
+        return (dir / relative).lexically_normal().string();
+    }
+};
+
+TEST_F(OnABase, PrefabsScenesAndPicturesFallBackAndItsOwnWin) {
+    put("own/scenes/Yard.json", R"({"objects": [{"prefab": "Crate"}, {"prefab": "Box"},
+                                                 {"part": "Panel"},
+                                                 {"name": "Levels", "children": [{"part": "Level1"}]}]})");
+    const SceneLoader loader(types, dir / "own");
+    EXPECT_EQ(loader.sceneFile("Menu"), dir / "base" / "scenes" / "Menu.json");
+    EXPECT_EQ(loader.sceneFile("Yard"), dir / "own" / "scenes" / "Yard.json");
+    loader.install(engine);
+    ASSERT_TRUE(engine.scenes().loadNow("Yard")) << engine.log().lines().back();
+    EXPECT_NE(engine.findPath("Crate/Lid"), nullptr);
+    EXPECT_NE(engine.findPath("Box/Own"), nullptr);
+    EXPECT_EQ(engine.findPath("Box/Base"), nullptr);
+    EXPECT_NE(engine.findPath("Panel/Title"), nullptr);
+    // A part is built in place, inactive as written, its paths the scene's.
+    GameObject* level = engine.findPath("Levels/Level1");
+    ASSERT_NE(level, nullptr);
+    EXPECT_FALSE(level->isActive());
+    EXPECT_EQ(probeAt("Levels/Level1").buddy.get(), engine.findPath("Crate/Lid"));
+    // The base's picture counts as present, the base's scene as the listed one's file.
+    const CheckReport report = checkContent(types, dir / "own");
+    EXPECT_EQ(report.errors, std::vector<std::string>{});
+    EXPECT_EQ(report.warnings, std::vector<std::string>{});
+}
+
+TEST_F(OnABase, FaultsNameTheFileAndKey) {
+    struct Case {
+        const char* yard;
+        std::string error;
+    };
+    const std::string yard = file("own/scenes/Yard.json");
+    const std::vector<Case> cases = {
+        {R"({"objects": [{"part": "Level1", "name": "L"}]})",
+         yard + ": /objects/0: an object with \"part\" has no other key"},
+        {R"({"objects": [{"part": "Level9"}]})", yard + ": /objects/0/part: no part \"Level9\" (" +
+                                                     file("own/parts/Level9.json") +
+                                                     " does not exist)"},
+        {R"({"objects": [{"part": "../Level1"}]})",
+         yard + ": /objects/0/part: expected a part name, got \"../Level1\""},
+        {R"({"objects": [{"part": "Nested"}, {"name": "Crate"}]})",
+         file("own/parts/Nested.json") +
+             ": /children/0/part: parts are built into scene files only, and hold no parts"},
+        // A part's own faults name its file; its references are the scene's.
+        {R"({"objects": [{"part": "Level1"}]})",
+         file("own/parts/Level1.json") + ": /components/0/buddy: no object at path \"Crate/Lid\""},
+    };
+    put("own/parts/Nested.json", R"({"name": "N", "children": [{"part": "Level1"}]})");
+    for (const Case& c : cases) {
+        put("own/scenes/Yard.json", c.yard);
+        const std::vector<std::string> errors = checkErrors();
+        EXPECT_NE(std::find(errors.begin(), errors.end(), c.error), errors.end())
+            << c.yard << "\n got: " << (errors.empty() ? "no error" : errors.front());
+    }
+    // A base that cannot be used is an error of its own; the scenes it held go missing too.
+    put("own/scenes/Yard.json", R"({"objects": []})");
+    const std::string missingMenu =
+        file("own/scenes.json") + ": /scenes/0: no scene file " + file("own/scenes/Menu.json");
+    put("own/base.json", R"({"base": "../nowhere"})");
+    EXPECT_EQ(checkErrors(),
+              (std::vector<std::string>{
+                  missingMenu, file("own/base.json") + ": /base: no folder " + file("nowhere")}));
+    put("own/base.json", R"({"bsae": ".."})");
+    EXPECT_EQ(
+        checkErrors(),
+        (std::vector<std::string>{
+            missingMenu, file("own/base.json") + ": /bsae: unknown key (only \"base\" is known)"}));
+}
+
 // ---- the shipped content ----
 
 void collectTypes(const Json& json, std::set<std::string>& types) {
@@ -636,7 +735,7 @@ void collectTypes(const Json& json, std::set<std::string>& types) {
 
 TEST(ShippedContent, EveryTypeItNamesResolves) {
     std::set<std::string> named;
-    for (const char* folder : {"scenes", "prefabs"}) {
+    for (const char* folder : {"scenes", "prefabs", "lineup-b/scenes", "lineup-b/parts"}) {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(builtinContentDir() / folder, ec))
             if (entry.path().extension() == ".json")
@@ -647,9 +746,11 @@ TEST(ShippedContent, EveryTypeItNamesResolves) {
 }
 
 TEST(ShippedContent, ChecksClean) {
-    const CheckReport report = checkContent(gameTypes(), builtinContentDir());
-    EXPECT_EQ(report.errors, std::vector<std::string>{});
-    EXPECT_GE(report.scenes, 1);
+    for (const fs::path& dir : {builtinContentDir(), builtinContentDir() / "lineup-b"}) {
+        const CheckReport report = checkContent(gameTypes(), dir);
+        EXPECT_EQ(report.errors, std::vector<std::string>{}) << dir;
+        EXPECT_GE(report.scenes, 1) << dir;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/content/content_folders.h"
 #include "platform/content/scene_loader.h"
 #include "platform/engine.h"
 #include "platform/scene/game_object.h"
@@ -62,7 +63,12 @@ CheckReport checkContent(const TypeRegistry& types, const std::filesystem::path&
                 appendPointer("/scenes", i),
                 "no scene file " + loader.sceneFile(list.scenes[i]).lexically_normal().string()));
 
-    const std::set<std::string> assets = assetNames(contentDir);
+    // Assets resolve in the folder, then its bases: a name any of them holds is found.
+    std::string baseError;
+    std::set<std::string> assets;
+    for (const std::filesystem::path& folder : contentSearchPath(contentDir, &baseError))
+        assets.merge(assetNames(folder));
+    if (!baseError.empty()) addError(baseError);
     std::set<std::string> warned;
     auto take = [&](const ContentBuild& build) {
         for (const std::string& e : build.errors) addError(e);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
 
+#include "platform/content/content_folders.h"
 #include "platform/content/json_reader.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_system.h"
@@ -42,7 +44,8 @@ constexpr int kMaxObjectDepth = 256;
 constexpr std::size_t kMaxObjects = 250'000;
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "name", "tag", "active", "position", "rotation", "scale", "components", "children", "prefab"};
+    "name",  "tag",        "active",   "position", "rotation",
+    "scale", "components", "children", "prefab",   "part"};
 
 std::string displayName(const std::filesystem::path& file) {
     return file.lexically_normal().string();
@@ -103,6 +106,7 @@ public:
         : loader_(loader), types_(loader.types()), engine_(engine), out_(out) {}
 
     void scene(const std::string& name) {
+        inScene_ = true;
         const std::string file = displayName(loader_.sceneFile(name));
         FileScope scope{file, {}, {}};
         std::optional<Json> doc = readDocument(loader_.sceneFile(name), file);
@@ -135,8 +139,9 @@ public:
             if (r->keepsAcrossLoads() && !r->isDestroyPending()) roots.push_back(r);
         for (Handle<GameObject> h : built_)
             if (auto* o = h.get(); o && !o->parent()) roots.push_back(o);
-        resolve(
-            scope, [&](std::string_view path) { return findBelowRoots(roots, path); }, "");
+        const auto lookup = [&](std::string_view path) { return findBelowRoots(roots, path); };
+        resolve(scope, lookup, "");
+        for (FileScope& part : parts_) resolve(part, lookup, "");
         finish();
     }
 
@@ -205,6 +210,9 @@ private:
             name = it->get<std::string>();
         }
 
+        if (auto it = json.find("part"); it != json.end())
+            return part(json, *it, scope, pointer, parent, depth, siblings);
+
         GameObject* o = nullptr;
         bool instance = false;
         if (auto it = json.find("prefab"); it != json.end()) {
@@ -227,6 +235,42 @@ private:
             error(scope.file, appendPointer(pointer, name ? "name" : "prefab"),
                   "a sibling is already named \"" + o->name() + "\"");
         fill(*o, json, scope, pointer, depth, instance);
+        return o;
+    }
+
+    // { "part": "NAME" }: the OBJECT of parts/NAME.json, built in its place as if written
+    // there (its paths are the scene's), so pieces of one scene can live in files of their
+    // own. Only scene files hold parts, and a part holds none.
+    GameObject* part(const Json& json, const Json& name, FileScope& scope,
+                     const std::string& pointer, GameObject* parent, int depth,
+                     std::set<std::string, std::less<>>* siblings) {
+        const std::string at = appendPointer(pointer, "part");
+        if (json.size() != 1) {
+            error(scope.file, pointer, "an object with \"part\" has no other key");
+            return nullptr;
+        }
+        if (!name.is_string() || !isPlainName(name.get_ref<const std::string&>())) {
+            error(scope.file, at, "expected a part name, got " + describeJson(name));
+            return nullptr;
+        }
+        if (!inScene_ || inPart_ || !chain_.empty()) {
+            error(scope.file, at, "parts are built into scene files only, and hold no parts");
+            return nullptr;
+        }
+        const std::filesystem::path path = loader_.partFile(name.get<std::string>());
+        const std::string file = displayName(path);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            error(scope.file, at,
+                  "no part \"" + name.get<std::string>() + "\" (" + file + " does not exist)");
+            return nullptr;
+        }
+        std::optional<Json> doc = readDocument(path, file);
+        if (!doc) return nullptr;
+        FileScope& own = parts_.emplace_back(FileScope{file, {}, {}});
+        inPart_ = true;
+        GameObject* o = object(*doc, own, "", parent, depth, siblings);
+        inPart_ = false;
         return o;
     }
 
@@ -475,19 +519,29 @@ private:
     std::map<std::string, std::optional<Json>>
         prefabs_;                     // parsed once per build; nullopt: unusable
     std::vector<std::string> chain_;  // prefabs being built, outermost first
+    std::deque<FileScope> parts_;     // parts' references, resolved with the scene's
+    bool inScene_ = false;
+    bool inPart_ = false;
 };
 
 }  // namespace
 
 SceneLoader::SceneLoader(const TypeRegistry& types, std::filesystem::path contentDir)
-    : types_(&types), contentDir_(std::move(contentDir)) {}
+    : types_(&types), contentDir_(std::move(contentDir)), search_(contentSearchPath(contentDir_)) {}
 
 std::filesystem::path SceneLoader::sceneFile(const std::string& name) const {
-    return contentDir_ / "scenes" / (name + ".json");
+    const std::filesystem::path relative = std::filesystem::path("scenes") / (name + ".json");
+    return findContentFile(search_, {relative}).value_or(contentDir_ / relative);
+}
+
+std::filesystem::path SceneLoader::partFile(const std::string& name) const {
+    const std::filesystem::path relative = std::filesystem::path("parts") / (name + ".json");
+    return findContentFile(search_, {relative}).value_or(contentDir_ / relative);
 }
 
 std::filesystem::path SceneLoader::prefabFile(const std::string& name) const {
-    return contentDir_ / "prefabs" / (name + ".json");
+    const std::filesystem::path relative = std::filesystem::path("prefabs") / (name + ".json");
+    return findContentFile(search_, {relative}).value_or(contentDir_ / relative);
 }
 
 SceneList SceneLoader::readSceneList() const {

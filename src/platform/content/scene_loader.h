@@ -53,8 +53,15 @@ public:
 
     // contentDir/scenes.json.
     SceneList readSceneList() const;
+    // The folder's own scenes/NAME.json, else its base folder's (a line-up shares the
+    // menus it does not change); the folder's own path when neither exists.
     std::filesystem::path sceneFile(const std::string& name) const;
+    // The folder's own prefabs/NAME.json, else its base folder's (content_folders.h); the
+    // folder's own path when neither exists, for the error to name.
     std::filesystem::path prefabFile(const std::string& name) const;
+    // parts/NAME.json, the folder's own or its base's: a piece of a scene kept in a file of
+    // its own.
+    std::filesystem::path partFile(const std::string& name) const;
 
     // Builds contentDir/scenes/NAME.json into engine as detached roots, references resolved
     // against them (and against roots kept across loads). No hook runs. On errors the built
@@ -71,6 +78,7 @@ public:
 private:
     const TypeRegistry* types_;
     std::filesystem::path contentDir_;
+    std::vector<std::filesystem::path> search_;  // contentDir_, then its bases
 };
 
 }  // namespace digsite
