@@ -33,7 +33,8 @@ void VanPipe::OnTriggerEnter(Collider& other) {
     if (body.compareTag("PipePlace")) setDown(body);
 }
 
-// The carrying pose is set between the re-parenting and the move, so a worker without an animator leaves the pipe in his hand but unmoved.
+// The carrying pose is set between the re-parenting and the move, so a worker without an animator
+// leaves the pipe in his hand but unmoved.
 void VanPipe::pickUp(GameObject& worker) {
     GameObject& pipe = gameObject();
     pipe.setParent(&*Hand);
