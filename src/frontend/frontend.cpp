@@ -14,6 +14,7 @@
 #include "frontend/animator_player.h"
 #include "frontend/frame_fingerprint.h"
 #include "frontend/guidance.h"
+#include "frontend/resident_pages.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/scene_view.h"
 #include "frontend/timed_physics.h"
@@ -498,6 +499,8 @@ bool Frontend::frame(float realSeconds) {
         sceneName_ = engine.scenes().current();
         pointer_.cancelAll();
         particles_.clear();
+        // What loading it ran and parsed is not needed again (see resident_pages.h).
+        releaseStartupPages();
     }
 
     const auto renderStart = Clock::now();

@@ -1,5 +1,7 @@
 #include "frontend/window.h"
 
+#include "frontend/resident_pages.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <epoxy/gl.h>
@@ -57,6 +59,8 @@ Window::Window(const WindowSettings& settings) {
         refuse("cannot create an OpenGL 3.3 core context");
     }
     SDL_GL_MakeCurrent(window_, context_);
+    // Starting the driver ran much of its compiler once (see resident_pages.h).
+    releaseStartupPages();
     windowedWidth_ = settings.width;
     windowedHeight_ = settings.height;
     if (settings.fullscreen) setFullscreen(true);
