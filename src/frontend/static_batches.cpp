@@ -11,6 +11,23 @@
 
 namespace digsite {
 
+namespace {
+
+// A body resting on the ground under physics is never quite still: its pose wanders in the
+// last bits of its floats from step to step, which would keep a parked machine out of the
+// batches for good. Within this much (a tenth of a millimetre, a ten-thousandth of a radian) a
+// mesh counts as standing where it was tracked, and is drawn there; wandering further moves it.
+constexpr float kStillTolerance = 1e-4f;
+
+bool standsStill(const glm::mat4& tracked, const glm::mat4& now) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (std::fabs(tracked[c][r] - now[c][r]) > kStillTolerance) return false;
+    return true;
+}
+
+}  // namespace
+
 StaticBatcher::StaticBatcher(MeshSource meshes) : meshes_(std::move(meshes)) {}
 
 void StaticBatcher::update(const std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& loose) {
@@ -20,7 +37,8 @@ void StaticBatcher::update(const std::vector<MeshDraw>& opaque, std::vector<Mesh
     for (const MeshDraw& d : opaque) {
         const Renderer& r = *d.renderer;
         Track& t = tracks_[&r];
-        if (t.seen + 1 == frame_ && t.model == d.model && t.color == r.color && t.mesh == r.mesh) {
+        if (t.seen + 1 == frame_ && standsStill(t.model, d.model) && t.color == r.color &&
+            t.mesh == r.mesh) {
             ++t.still;
         } else {
             t.model = d.model;
@@ -33,11 +51,11 @@ void StaticBatcher::update(const std::vector<MeshDraw>& opaque, std::vector<Mesh
             loose.push_back(d);
             continue;
         }
-        const glm::vec3 at(d.model[3]);
+        const glm::vec3 at(t.model[3]);
         const auto key =
             std::make_tuple(static_cast<int>(std::floor(at.x / kCellMetres)),
                             static_cast<int>(std::floor(at.z / kCellMetres)), r.mesh == "plane");
-        cells[key].push_back({&r, d.model, r.color});
+        cells[key].push_back({&r, t.model, r.color});
     }
     std::erase_if(tracks_, [this](const auto& entry) { return entry.second.seen != frame_; });
 

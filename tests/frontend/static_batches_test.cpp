@@ -111,6 +111,30 @@ TEST_F(Batching, AChangeTakesTheMeshOutAtOnceAndMergesOnlyItsSquareAgain) {
     }
 }
 
+TEST_F(Batching, APoseWanderingInItsLastBitsSettlesWhereItWasTrackedAndAStepStillMoves) {
+    GameObject& parked = add("Parked", {5, 0, 5});
+    add("Shop", {10, 0, 3});
+    // As a body resting under physics: a few millionths of a metre this way and that.
+    const float wander[] = {0.0f, 3e-6f, -2e-6f, 5e-6f};
+    for (int i = 0; i <= StaticBatcher::kSettleFrames; ++i) {
+        parked.setPosition({5.0f + wander[i % 4], 0.0f, 5.0f - wander[i % 4]});
+        frames(1);
+    }
+    EXPECT_TRUE(frames(1).empty());
+    const std::uint64_t settled = serialAt(0, 0);
+    ASSERT_NE(settled, 0u);
+    // Drawn where it was first tracked, and not merged again for the wandering.
+    EXPECT_EQ(batcher.batches().at({0, 0, false}).vertices[0].position,
+              box.vertices[0].position + glm::vec3(5, 0, 5));
+    parked.setPosition({5.0f + 4e-6f, 0.0f, 5.0f});
+    EXPECT_TRUE(frames(1).empty());
+    EXPECT_EQ(serialAt(0, 0), settled);
+    // A millimetre is a move: out at once.
+    parked.setPosition({5.001f, 0.0f, 5.0f});
+    EXPECT_EQ(frames(1).size(), 1u);
+    EXPECT_NE(serialAt(0, 0), settled);
+}
+
 TEST_F(Batching, ReleasedCopiesKeepTheCountAndAChangedSquareIsMergedWhole) {
     GameObject& house = add("House", {5, 0, 5});
     add("Shop", {10, 0, 3});
