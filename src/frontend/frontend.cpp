@@ -139,6 +139,10 @@ int Frontend::textsDrawn() const {
     return interface_->textsDrawn();
 }
 
+long Frontend::textsRendered() const {
+    return interface_->textsRendered();
+}
+
 void Frontend::pointerAt(float& x, float& y) const {
     // Mouse coordinates are in window points; drawing is in drawable pixels.
     int ww = 0, wh = 0;
@@ -430,7 +434,7 @@ void Frontend::drawMinimaps(const SceneView& view) {
             "panel",
             {rect.x - frame, rect.y - frame, rect.width + 2 * frame, rect.height + 2 * frame},
             {0.12f, 0.14f, 0.18f, 0.92f});
-        interface_->endFrame();
+        interface_->end();
         scene_->drawMap(view, *target, rect, h, kMapMetres,
                         session_.engine().time().realtimeSinceStartup);
 
@@ -454,7 +458,7 @@ void Frontend::drawMinimaps(const SceneView& view) {
         const float cx = rect.x + rect.width * 0.5f, cy = rect.y + rect.height * 0.5f;
         interface_->drawDot(cx, cy, 9.0f * scale, {0.1f, 0.1f, 0.1f, 0.9f});
         interface_->drawDot(cx, cy, 6.5f * scale, {1.0f, 1.0f, 1.0f, 1.0f});
-        interface_->endFrame();
+        interface_->end();
     }
 }
 

@@ -123,6 +123,8 @@ public:
     // Frames a second run() holds at most: the settings' cap, or the display's refresh rate.
     double frameCap() const;
     int textsDrawn() const;
+    // Texts rendered into pictures since the start (see UiRenderer::textsRendered).
+    long textsRendered() const;
     // Frames drawn and presented so far, and whether the last frame() was one of them (a
     // frame whose picture would not change keeps the last one).
     int framesDrawn() const { return framesDrawn_; }

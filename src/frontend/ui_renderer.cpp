@@ -347,6 +347,7 @@ void UiRenderer::drawText(const std::string& text, int pixelSize, const UiRect& 
             return true;
         });
         if (kept) {
+            ++textsRendered_;
             entry.texture = fromSurface(kept);
             SDL_FreeSurface(kept);
         }
@@ -395,9 +396,13 @@ void UiRenderer::draw(const UiFrame& frame) {
     flush();
 }
 
-void UiRenderer::endFrame() {
+void UiRenderer::end() {
     flush();
     batchTexture_ = 0;
+}
+
+void UiRenderer::endFrame() {
+    end();
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.used) {
             glDeleteTextures(1, &it->second.texture.id);

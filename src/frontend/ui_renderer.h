@@ -56,13 +56,19 @@ public:
     // is no taller than the rectangle.
     void drawText(const std::string& text, int pixelSize, const UiRect& rect,
                   const glm::vec4& color, const std::string& align);
-    // Drops rendered texts that were not drawn since the last call.
+    // Draws what is waiting: the end of a part of the frame (a minimap's layers).
+    void end();
+    // The end of the whole frame: end(), and rendered texts not drawn since the last
+    // endFrame() are dropped. Once a frame only: a part's end would drop the texts the rest of
+    // the frame is about to draw, and every one would be rendered again each frame.
     void endFrame();
 
     // Whether a font was found (texts are skipped without one, after a warning).
     bool hasFont() const { return !fontPath_.empty(); }
     // Texts drawn since begin(): what the screenshot tests look for.
     int textsDrawn() const { return textsDrawn_; }
+    // Texts turned into pictures so far (each one costs a render of its glyphs on the CPU).
+    long textsRendered() const { return textsRendered_; }
 
 private:
     struct Vertex {
@@ -99,6 +105,7 @@ private:
     };
     std::map<std::tuple<std::string, int, int, int, std::string>, TextEntry> texts_;
     int textsDrawn_ = 0;
+    long textsRendered_ = 0;
 };
 
 }  // namespace digsite

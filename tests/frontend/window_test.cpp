@@ -313,6 +313,13 @@ TEST_F(WindowTest, TheTestYardIsARealFrameAndTheControlsReachTheMachine) {
     EXPECT_GT(pixelsNear(yard, {400, 200, 480, 400}, {0.95f, 0.72f, 0.02f}), 2000);
     EXPECT_GT(pixelsNear(yard, {300, 0, 680, 60}, {0.6f, 0.75f, 0.92f}), 1000);
 
+    // Texts are rendered once and kept while they are drawn, minimap or not: a frame that
+    // changes nothing on screen renders none again.
+    const long rendered = frontend_->textsRendered();
+    frames(10);
+    EXPECT_GT(frontend_->textsDrawn(), 5);
+    EXPECT_LE(frontend_->textsRendered() - rendered, 10) << "texts rendered anew every frame";
+
     GameObject& machine = *engine().findPath("TestYard/Excavator");
     GameObject& boom = *engine().findPath("TestYard/Excavator/Body/Boom");
     const glm::vec3 parked = machine.position();
