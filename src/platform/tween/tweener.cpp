@@ -59,7 +59,9 @@ TweenId Tweener::add(GameObject& target, TweenProperty property, const glm::vec3
             }
             if (cosTheta <= 1.0f - glm::epsilon<float>()) {
                 tween.angle = std::acos(cosTheta);
-                tween.sinAngle = std::sin(tween.angle);
+                // sin((1 - t) a) x + sin(t a) z over sin a is cos(t a) x + sin(t a) across.
+                tween.across =
+                    (tween.towards - cosTheta * tween.fromRotation) / std::sin(tween.angle);
             }
             break;
         }
@@ -151,10 +153,10 @@ void Tweener::apply(GameObject& object, const Tween& tween, float eased) {
                 object.setLocalRotation(
                     glm::quat(glm::mix(x.w, z.w, eased), glm::mix(x.x, z.x, eased),
                               glm::mix(x.y, z.y, eased), glm::mix(x.z, z.z, eased)));
-            else
-                object.setLocalRotation((std::sin((1.0f - eased) * tween.angle) * x +
-                                         std::sin(eased * tween.angle) * z) /
-                                        tween.sinAngle);
+            else {
+                const float turned = eased * tween.angle;
+                object.setLocalRotation(std::cos(turned) * x + std::sin(turned) * tween.across);
+            }
             break;
         }
         case TweenProperty::Scale:

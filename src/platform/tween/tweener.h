@@ -84,10 +84,12 @@ private:
         std::uint32_t end = kNoEnd;  // index into ends_
         // A turn's slerp terms, fixed at its start: the way towards the target (the target or
         // its negation, the shorter), the angle between them (below 0: close enough to blend
-        // linearly) and its sine.
+        // linearly), and the unit quaternion at right angles to the start in the plane of the
+        // turn, so that the turn at t of the angle is cos(t) start + sin(t) across: one sine and
+        // cosine of the same angle a frame.
         glm::quat towards{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat across{1.0f, 0.0f, 0.0f, 0.0f};
         float angle = -1.0f;
-        float sinAngle = 0.0f;
     };
     struct End {
         std::function<void()> onComplete;
