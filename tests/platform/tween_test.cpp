@@ -52,6 +52,19 @@ TEST_F(Tweens, MoveFollowsEasedCurveAndEndsExactly) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(Tweens, EndOnTheFrameTheirTimeIsUpThoughFloatStepsFallShort) {
+    // A hundred steps of 0.02 s add up to a little under 2 s in floats; the tween is still
+    // over on the hundredth, not a frame late (a ping-pong would drift a frame a leg).
+    int done = 0;
+    engine.tweens().scaleLocal(object, {2, 2, 2}, 2.0f, TweenOptions::then([&] { ++done; }));
+    frames(99, 0.02f);
+    EXPECT_EQ(done, 0);
+    EXPECT_LT(object.localScale().x, 2.0f);
+    frames(1, 0.02f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(object.localScale(), glm::vec3(2, 2, 2));
+}
+
 TEST_F(Tweens, SingleAxisLeavesTheOthersToOtherMovers) {
     engine.tweens().moveLocalAxis(object, 1, 2.0f, 1.0f);
     frames(2);

@@ -179,7 +179,12 @@ void Tweener::advance(float deltaSeconds) {
             continue;
         }
         tween.elapsed += deltaSeconds;
-        const float t = tween.seconds > 0.0f ? std::min(1.0f, tween.elapsed / tween.seconds) : 1.0f;
+        // Frame times summed in floats fall short of a length they meet exactly (a hundred
+        // steps of 0.02 s make 1.9999996 s): within a hundred-thousandth of its length a tween
+        // is over, or it would end a frame late.
+        const float t = tween.seconds > 0.0f && tween.elapsed < tween.seconds * (1.0f - 1e-5f)
+                            ? tween.elapsed / tween.seconds
+                            : 1.0f;
         if (t < 1.0f) {
             apply(*object, tween, applyEase(tween.ease, t));
             continue;
