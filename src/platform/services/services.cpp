@@ -1,7 +1,6 @@
 #include "platform/services/services.h"
 
 #include "platform/engine.h"
-#include "platform/services/headless_http_client.h"
 
 namespace digsite {
 
@@ -21,10 +20,7 @@ std::unique_ptr<Services> makeHeadlessServices(Engine& engine, const ServiceSett
     services->audio = std::make_unique<HeadlessAudio>(engine);
     services->url = std::make_unique<HeadlessUrlOpener>(engine);
     services->app = std::make_unique<HeadlessApp>(engine, settings.packageId, settings.platform);
-    if (settings.network)
-        services->http = std::make_unique<HeadlessHttpClient>(engine, *services->clock);
-    else
-        services->http = std::make_unique<FakeHttpClient>(engine);
+    services->http = std::make_unique<FakeHttpClient>(engine);
     services->settings = std::make_unique<PlayerSettings>();
     services->dataDir = settings.dataDir;
     return services;
