@@ -16,6 +16,7 @@
 #include "level/AutoType.h"
 #include "level/BestTime.h"
 #include "level/DeactivateOnStart.h"
+#include "level/PiecesLeft.h"
 #include "level/Faderr.h"
 #include "level/InstructOnStart.h"
 #include "level/LevelCast.h"
@@ -118,6 +119,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<LevelCast>();
     types.add<InstructOnStart>();
     types.add<DeactivateOnStart>();
+    types.add<PiecesLeft>();
     types.add<MissionUI>();
     types.add<AutoType>();
     types.add<Faderr>();
