@@ -20,7 +20,8 @@ std::unique_ptr<Services> makeHeadlessServices(Engine& engine, const ServiceSett
     services->fader = std::make_unique<HeadlessScreenFader>(engine, *services->clock);
     services->audio = std::make_unique<HeadlessAudio>(engine);
     services->url = std::make_unique<HeadlessUrlOpener>(engine);
-    services->app = std::make_unique<HeadlessApp>(engine, settings.packageId, settings.platform);
+    services->app = std::make_unique<HeadlessApp>(engine, settings.packageId, settings.platform,
+                                                  settings.lineUp);
     if (settings.network)
         services->http = std::make_unique<HeadlessHttpClient>(engine, *services->clock);
     else

@@ -72,6 +72,8 @@ struct Services {
 struct ServiceSettings {
     std::string packageId{kDefaultPackageId};
     Platform platform = Platform::Other;
+    // The line-up the run plays (AppService::lineUp); empty: none to choose between.
+    std::string lineUp;
     // The device data directory: the advertising consent is remembered in a file of its own
     // there (FileConsentStore::kFileName), apart from the progress store. Empty: remembered
     // in memory for this services object only.
