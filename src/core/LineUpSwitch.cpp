@@ -25,14 +25,13 @@ int LineUpSwitch::current() const {
 }
 
 void LineUpSwitch::Awake() {
-    if (!carryAgreement) return;
-    carryAgreement = false;
-    KeyValueStore& store = engine().store();
-    if (store.getInt(PrivacyPolicyController::kPolicyAgreed, 0) != 1)
-        store.setInt(PrivacyPolicyController::kPolicyAgreed, 1);
-}
-
-void LineUpSwitch::Start() {
+    if (carryAgreement) {
+        carryAgreement = false;
+        KeyValueStore& store = engine().store();
+        if (store.getInt(PrivacyPolicyController::kPolicyAgreed, 0) != 1)
+            store.setInt(PrivacyPolicyController::kPolicyAgreed, 1);
+    }
+    // In Awake, so no frame shows the face the scene file was authored with.
     if (faces.size() != lineUps.size())
         throw std::runtime_error("LineUpSwitch on " + gameObject().path() + ": " +
                                  std::to_string(lineUps.size()) + " line-ups but " +

@@ -29,7 +29,6 @@ public:
     std::vector<Ref<GameObject>> faces;
 
     void Awake() override;
-    void Start() override;
 
     void btn_Switch();
 

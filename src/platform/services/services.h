@@ -72,8 +72,6 @@ struct Services {
 struct ServiceSettings {
     std::string packageId{kDefaultPackageId};
     Platform platform = Platform::Other;
-    // The line-up the run plays (AppService::lineUp); empty: none to choose between.
-    std::string lineUp;
     // The device data directory: the advertising consent is remembered in a file of its own
     // there (FileConsentStore::kFileName), apart from the progress store. Empty: remembered
     // in memory for this services object only.
@@ -85,6 +83,8 @@ struct ServiceSettings {
     // not reach a network. On: a HeadlessHttpClient, the real client for every address but
     // "file://", each download finished inside get(); headless runs of the app use it.
     bool network = false;
+    // The line-up the run plays (AppService::lineUp); empty: none to choose between.
+    std::string lineUp;
 };
 
 // Every service, journaling into engine.journal(). Install with engine.setServices(...)
