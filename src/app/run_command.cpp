@@ -191,7 +191,11 @@ PlayCommand::PlayCommand(CLI::App& parser)
                          "content folder (default: the built-in content)");
     command_->add_option("--store", storeFile_,
                          "key-value store file (default: the user's data folder)");
-    addLineUpOption(*command_, lineup_);
+    addLineUpOption(*command_, lineup_)
+        ->description(
+            "the line-up: a (ten levels) or b (twenty levels), each with its own progress "
+            "(default: in a window the one the main menu chose last, else a)")
+        ->default_str("");
     command_->add_option("--scene", start_.scene, "start in this scene instead of the first");
     command_->add_option(
         "--level", start_.level,
