@@ -112,6 +112,7 @@ void BM_TriggerStep(benchmark::State& state) {
         t += kStep;
         for (CircleMover* m : movers) m->gameObject().setPosition(m->circle.at(t));
         world.step(kStep);
+        engine.deliverTriggerEvents();
     };
     for (int i = 0; i < 50; ++i) oneStep();
     for (auto _ : state) oneStep();
@@ -152,6 +153,7 @@ void BM_TriggerStepFarStatics(benchmark::State& state) {
         t += kStep;
         for (CircleMover* m : movers) m->gameObject().setPosition(m->circle.at(t));
         world.step(kStep);
+        engine.deliverTriggerEvents();
     };
     for (int i = 0; i < 50; ++i) oneStep();
     for (auto _ : state) oneStep();

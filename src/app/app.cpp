@@ -2,6 +2,7 @@
 
 #include "promo/promo_feed.h"
 
+#include "backends/headless_http_client.h"
 #include "core/Preferences.h"
 #include "game/script_types.h"
 #include "platform/physics/bullet_world.h"
@@ -44,9 +45,10 @@ void App::build() {
         engine.setStore(memoryStore_.get());
     }
     Preferences::bindStore(&engine.store());
-    ServiceSettings services = options_.services;
-    services.network = options_.network;
-    engine.setServices(makeHeadlessServices(engine, services));
+    std::unique_ptr<Services> services = makeHeadlessServices(engine, options_.services);
+    if (options_.network)
+        services->http = std::make_unique<HeadlessHttpClient>(engine, *services->clock);
+    engine.setServices(std::move(services));
     engine.setPhysics(std::make_unique<BulletWorld>(engine));
     // Through the loader directly rather than SceneLoader::install, to keep the reason a load
     // failed (a script's LoadScene included): a scene that does not load is a content error

@@ -25,6 +25,7 @@
 #include "platform/content/scene_loader.h"
 #include "platform/engine.h"
 #include "platform/services/services.h"
+#include "session/game_session.h"
 
 namespace digsite {
 
@@ -51,8 +52,8 @@ struct AppOptions {
     // Package id and platform, and where the advertising consent is remembered. With neither
     // a data folder nor a consent store, the App remembers it in memory for its own life.
     ServiceSettings services;
-    // HTTP to real servers (ServiceSettings::network, which this sets for every start):
-    // headless runs check content and the feed against them.
+    // HTTP to real servers (a HeadlessHttpClient at every start, in place of the headless
+    // services' FakeHttpClient): headless runs check content and the feed against them.
     bool network = true;
     // Called on every new Engine first of all, before the store opens (so a log sink set here
     // sees the store's warnings) and before any scene loads; tests register code-built scenes
@@ -68,7 +69,7 @@ struct AppOptions {
     std::function<std::optional<LineUp>(const std::string& name)> lineUps;
 };
 
-class App {
+class App final : public GameSession {
 public:
     // Builds the first Engine; loads no scene. Throws ContentError when the content folder's
     // scene list is unreadable.
@@ -79,7 +80,7 @@ public:
     App& operator=(const App&) = delete;
 
     // Only while running (until quit()).
-    Engine& engine() { return *engine_; }
+    Engine& engine() override { return *engine_; }
     bool isRunning() const { return engine_ != nullptr; }
     const AppOptions& options() const { return options_; }
     const TypeRegistry& types() const { return *options_.types; }
@@ -110,10 +111,10 @@ public:
     // flush failed; the store wrote the reason to the log.
     bool quit();
     // Whether the game asked to quit (the app service's quit) since this run started.
-    bool isQuitRequested() const;
+    bool isQuitRequested() const override;
 
     // The reason the last failed scene load gave (a script's LoadScene included), once.
-    std::optional<std::string> takeLoadError();
+    std::optional<std::string> takeLoadError() override;
 
 private:
     void build();

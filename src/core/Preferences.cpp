@@ -37,8 +37,8 @@ KeyValueStore& Preferences::store() const {
     return *boundStore;
 }
 
-// A record is never attached to a scene object, so the engine's liveness test never passes
-// for the kept one: every access hands out a freshly loaded record.
+// Every access hands out a freshly loaded record rather than the kept one, so a caller always
+// starts from what the store holds now.
 std::shared_ptr<Preferences> Preferences::Instance() {
     _instance = std::make_shared<Preferences>();
     _instance->Load();

@@ -44,7 +44,7 @@ std::map<std::string, std::string> namesTo(const Json& j, const std::string& poi
 }
 
 std::uint64_t key(const Animator& a) {
-    const Handle h = a.handle();
+    const HandleId h = a.handleId();
     return (static_cast<std::uint64_t>(h.generation) << 32) | h.index;
 }
 
@@ -184,7 +184,7 @@ void AnimatorPlayer::begin(Animator& animator, Playing& p, const std::string& st
     p.from = {target->localPosition(), target->localScale(), target->localRotation()};
     p.fromAlpha = alphaOf(*target);
     Homes& homes = homes_[key(animator)];
-    homes.animator = animator.handle();
+    homes.animator = handleOf(animator);
     const Pose& home = homes.poses.try_emplace(s.target, p.from).first->second;
     p.to = p.from;
     if (s.position) p.to.position = *s.position;
@@ -263,9 +263,7 @@ void AnimatorPlayer::update(const std::vector<Animator*>& animators, float realS
         still.emplace(key(*a), std::move(p));
     }
     playing_ = std::move(still);
-    std::erase_if(homes_, [](const auto& entry) {
-        return HandleTable::lookup(entry.second.animator) == nullptr;
-    });
+    std::erase_if(homes_, [](const auto& entry) { return !entry.second.animator; });
 }
 
 }  // namespace digsite

@@ -83,7 +83,7 @@ private:
     // Kept while the animator lives, also while it is switched off: a figure hidden in the
     // middle of a swing still swings back to its true rest when shown again.
     struct Homes {
-        Handle animator;
+        Handle<Animator> animator;
         std::map<std::string, Pose> poses;  // by target path
     };
     const AnimationController* controller(const std::string& name);

@@ -1,11 +1,11 @@
 #include "frontend/frame_fingerprint.h"
 
+#include "backends/image_decoder.h"
 #include "frontend/scene_view.h"
 #include "frontend/ui_tree.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/game_object.h"
-#include "platform/services/image_decoder.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"

@@ -11,7 +11,6 @@
 #include <iostream>
 #include <thread>
 
-#include "app/app.h"
 #include "frontend/animator_player.h"
 #include "frontend/frame_fingerprint.h"
 #include "frontend/guidance.h"
@@ -31,6 +30,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/button_shortcut.h"
 #include "platform/ui/layout.h"
+#include "session/game_session.h"
 
 namespace digsite {
 
@@ -61,15 +61,15 @@ constexpr float kMapMetres = 80.0f;
 
 }  // namespace
 
-Frontend::Frontend(App& app, FrontendOptions options)
-    : app_(app), options_(std::move(options)), controls_(options_.settings.bindings) {
+Frontend::Frontend(GameSession& session, FrontendOptions options)
+    : session_(session), options_(std::move(options)), controls_(options_.settings.bindings) {
     WindowSettings ws;
     ws.width = options_.settings.width;
     ws.height = options_.settings.height;
     ws.fullscreen = options_.settings.fullscreen;
     ws.vsync = options_.settings.vsync;
     window_ = std::make_unique<Window>(ws);
-    Engine& engine = app_.engine();
+    Engine& engine = session_.engine();
     // A window plays for hours: the log and the call journal keep their recent lines only
     // (every line has been echoed or written out as it came; the animator player reads the
     // journal each frame), where a headless run keeps all for its checks.
@@ -153,7 +153,7 @@ void Frontend::pointerAt(float& x, float& y) const {
 void Frontend::keyOrButton(InputDevice device, const char* name, bool down) {
     if (!name || !*name) return;
     // The window reads its axes from the devices each frame; only the actions go this way.
-    const InputEventResult r = menu_.press(app_.engine(), device, name, down, false);
+    const InputEventResult r = menu_.press(session_.engine(), device, name, down, false);
     if (!down || !r.handled.empty()) return;
     for (const std::string& action : r.actions)
         if (action == "fullscreen") {
@@ -168,14 +168,14 @@ void Frontend::keyOrButton(InputDevice device, const char* name, bool down) {
 void Frontend::setFullscreen(bool on) {
     window_->setFullscreen(on);
     options_.settings.fullscreen = on;
-    if (PlayerSettings* p = app_.engine().services().settings.get()) p->fullscreen = on;
+    if (PlayerSettings* p = session_.engine().services().settings.get()) p->fullscreen = on;
     saveSettingsNow();
 }
 
 // The settings screen and the remapping write into the engine; what changed is applied here
 // at once and saved, so the file always holds what the player sees.
 void Frontend::applyPlayerSettings() {
-    Engine& engine = app_.engine();
+    Engine& engine = session_.engine();
     bool changed = false;
     if (engine.input().bindingsVersion() != bindingsSeen_) {
         bindingsSeen_ = engine.input().bindingsVersion();
@@ -213,14 +213,14 @@ void Frontend::applyPlayerSettings() {
 void Frontend::saveSettingsNow() {
     if (options_.settingsPath.empty()) return;
     if (!saveSettings(options_.settingsPath, options_.settings))
-        app_.engine().log().warning("cannot save the settings to " +
-                                    options_.settingsPath.string());
+        session_.engine().log().warning("cannot save the settings to " +
+                                        options_.settingsPath.string());
 }
 
 // A game left running in a window the player is not looking at goes on without them: it
 // pauses as the pause button would, and only while there is play to pause.
 void Frontend::pauseForFocusLoss() {
-    Engine& engine = app_.engine();
+    Engine& engine = session_.engine();
     if (engine.time().timeScale == 0.0f) return;
     if (menu_.focusedPanel()) return;  // a menu is up: nothing is being played
     if (Button* pause = shownShortcut(engine, "pause", nullptr)) pause->click();
@@ -245,7 +245,7 @@ void Frontend::handle(const SDL_Event& e) {
             if (e.motion.xrel != 0 || e.motion.yrel != 0) menu_.usePointer();
             // A drag with the right button, or the left one off every control, turns the view.
             if (dragging_ && (e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)))
-                if (FollowCamera* camera = viewedFollowCamera(app_.engine())) {
+                if (FollowCamera* camera = viewedFollowCamera(session_.engine())) {
                     float speed = 0.25f * options_.settings.cameraSensitivity;
                     const float tilt = options_.settings.invertCamera ? -1.0f : 1.0f;
                     camera->orbit(e.motion.xrel * speed, e.motion.yrel * speed * tilt);
@@ -253,7 +253,7 @@ void Frontend::handle(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEWHEEL:
-            if (FollowCamera* camera = viewedFollowCamera(app_.engine()))
+            if (FollowCamera* camera = viewedFollowCamera(session_.engine()))
                 camera->zoomBy(std::pow(0.9f, static_cast<float>(e.wheel.y)));
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -350,7 +350,7 @@ UiFrame Frontend::withTouchPadsFaded() const {
 // The arrow to the place the player must reach (the nearest pulsing marker to the driven
 // machine), over it when it is in view, else at the screen's edge, with its distance.
 void Frontend::drawGuidance(const SceneView& view) {
-    Engine& engine = app_.engine();
+    Engine& engine = session_.engine();
     MinimapService* map = engine.services().minimap.get();
     if (!view.camera || !map || menu_.focusedPanel()) return;
     GameObject* driven = nullptr;
@@ -412,7 +412,7 @@ void Frontend::drawFocusRing() {
 }
 
 void Frontend::drawMinimaps(const SceneView& view) {
-    MinimapService* service = app_.engine().services().minimap.get();
+    MinimapService* service = session_.engine().services().minimap.get();
     if (!service) return;
     const int w = window_->width(), h = window_->height();
     const float scale = canvasFrame(w, h).scale;
@@ -434,7 +434,7 @@ void Frontend::drawMinimaps(const SceneView& view) {
             {0.12f, 0.14f, 0.18f, 0.92f});
         interface_->endFrame();
         scene_->drawMap(view, *target, rect, h, kMapMetres,
-                        app_.engine().time().realtimeSinceStartup);
+                        session_.engine().time().realtimeSinceStartup);
 
         interface_->begin(w, h);
         const glm::vec3 centre = target->position();
@@ -462,7 +462,7 @@ void Frontend::drawMinimaps(const SceneView& view) {
 
 bool Frontend::frame(float realSeconds) {
     const auto start = Clock::now();
-    Engine& engine = app_.engine();
+    Engine& engine = session_.engine();
 
     SDL_Event event;
     int events = 0;
@@ -491,7 +491,7 @@ bool Frontend::frame(float realSeconds) {
     times_.physics = physics_->takeSeconds();
     times_.scripts = gameSeconds - times_.physics;
 
-    if (auto error = app_.takeLoadError()) {
+    if (auto error = session_.takeLoadError()) {
         loadError_ = std::move(error);
         return false;
     }
@@ -548,7 +548,7 @@ bool Frontend::frame(float realSeconds) {
     if (same) {
         times_.render = since(renderStart);
         times_.total = since(start);
-        return !closed_ && !app_.isQuitRequested();
+        return !closed_ && !session_.isQuitRequested();
     }
     // A picture drawn without its hash matches no later one, so the first still frame after it
     // draws once more and is remembered.
@@ -579,7 +579,7 @@ bool Frontend::frame(float realSeconds) {
     window_->present();
     times_.render = since(renderStart);
     times_.total = since(start);
-    return !closed_ && !app_.isQuitRequested();
+    return !closed_ && !session_.isQuitRequested();
 }
 
 double Frontend::frameCap() const {
@@ -639,10 +639,10 @@ void Frontend::saveScreenshot() {
     try {
         savePng(captured_, file);
         notice_ = "Screenshot saved to\n" + homeAsTilde(file);
-        app_.engine().log().info("screenshot saved to " + file.string());
+        session_.engine().log().info("screenshot saved to " + file.string());
     } catch (const std::exception& e) {
         notice_ = "Screenshot not saved: " + std::string(e.what());
-        app_.engine().log().warning("screenshot not saved: " + std::string(e.what()));
+        session_.engine().log().warning("screenshot not saved: " + std::string(e.what()));
     }
     noticeUntil_ = Clock::now() + std::chrono::seconds(4);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The game in a window: one Frontend drives one App. Each frame it hands SDL's events to the
-// interface and the controls, runs the engine's frame on the real frame time, and draws the
-// scene, the minimap, the interface and the fader's cover, in that order.
+// The game in a window: one Frontend drives one run of the game (a GameSession). Each frame it
+// hands SDL's events to the interface and the controls, runs the engine's frame on the real frame
+// time, and draws the scene, the minimap, the interface and the fader's cover, in that order.
 //
 // The engine's frame ends with destructions and the scene load; drawing comes after it
 // rather than between LateUpdate and the destructions. What the player sees is the same
@@ -32,7 +32,7 @@ union SDL_Event;
 namespace digsite {
 
 class AnimatorPlayer;
-class App;
+class GameSession;
 class SceneRenderer;
 struct SceneView;
 class TimedPhysics;
@@ -67,9 +67,9 @@ struct FrameTimes {
 
 class Frontend {
 public:
-    // Opens the window and installs the windowed services and timed physics into the app's
-    // engine; the app must not have loaded a scene yet. Throws DisplayError without a display.
-    Frontend(App& app, FrontendOptions options);
+    // Opens the window and installs the windowed services and timed physics into the run's
+    // engine; the run must not have loaded a scene yet. Throws DisplayError without a display.
+    Frontend(GameSession& session, FrontendOptions options);
     ~Frontend();
     Frontend(const Frontend&) = delete;
     Frontend& operator=(const Frontend&) = delete;
@@ -135,7 +135,7 @@ private:
     void saveScreenshot();
     void drawNotice(int width, int height);
 
-    App& app_;
+    GameSession& session_;
     FrontendOptions options_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<SceneRenderer> scene_;

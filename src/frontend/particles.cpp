@@ -11,7 +11,7 @@ namespace digsite {
 namespace {
 
 std::uint64_t key(const ParticleEmitter& e) {
-    const Handle h = e.handle();
+    const HandleId h = e.handleId();
     return (static_cast<std::uint64_t>(h.generation) << 32) | h.index;
 }
 

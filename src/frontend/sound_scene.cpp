@@ -27,7 +27,7 @@ constexpr std::uint64_t kHydraulicKind = 2ull << 62;
 constexpr std::uint64_t kAmbientKey = 3ull << 62;
 
 std::uint64_t key(const Object& object) {
-    const Handle h = object.handle();
+    const HandleId h = object.handleId();
     return (static_cast<std::uint64_t>(h.generation & 0x3fffffffu) << 32) | h.index;
 }
 

@@ -6,8 +6,6 @@
 #include <map>
 #include <system_error>
 
-#include "level/InstructOnStart.h"
-#include "level/MissionUI.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
@@ -53,24 +51,6 @@ void collect(const GameObject& object, Placed& out) {
     for (const GameObject* child : object.children()) collect(*child, out);
 }
 
-// Texts that scripts put into labels from their own fields: the briefings into the mission
-// label, a level's start instruction into the popup's label (the popup's child 0).
-struct ScriptText {
-    const GameObject* label;
-    const std::string* text;
-};
-
-void collectScriptTexts(const GameObject& object, std::vector<ScriptText>& out) {
-    for (const MissionUI* m : object.getComponents<MissionUI>())
-        if (const Text* label = m->txtMission.get())
-            for (const std::string& mission : m->missions)
-                out.push_back({&label->gameObject(), &mission});
-    for (const InstructOnStart* i : object.getComponents<InstructOnStart>())
-        if (const GameObject* popup = i->RuntimeInstr.get(); popup && !popup->children().empty())
-            out.push_back({popup->children().front(), &i->text});
-    for (const GameObject* child : object.children()) collectScriptTexts(*child, out);
-}
-
 }  // namespace
 
 TextFitChecker::TextFitChecker() {
@@ -113,15 +93,12 @@ TextFit TextFitChecker::fit(const std::string& text, int pixelSize, int wrap, in
     });
 }
 
-void TextFitChecker::check(const std::vector<GameObject*>& roots, const std::filesystem::path& file,
-                           std::vector<std::string>& warnings) {
+void TextFitChecker::check(const std::vector<GameObject*>& roots,
+                           const std::vector<ScriptText>& scripted,
+                           const std::filesystem::path& file, std::vector<std::string>& warnings) {
     if (!unavailable_.empty()) return;
     Placed placed;
-    std::vector<ScriptText> scripted;
-    for (const GameObject* root : roots) {
-        collect(*root, placed);
-        collectScriptTexts(*root, scripted);
-    }
+    for (const GameObject* root : roots) collect(*root, placed);
     const std::string where = file.lexically_normal().string();
     auto measure = [&](const GameObject& label, const UiRect& r, const std::string& text,
                        int fontSize) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace digsite {
+#include "platform/ui/text.h"
 
-class GameObject;
+namespace digsite {
 
 // The next size tried after `size`: about 8% smaller, at least one pixel.
 inline int nextSmaller(int size) {
@@ -43,8 +43,8 @@ std::string findFont();
 // Measures every text label of a built scene (its roots: the scene's objects, inactive ones
 // included, laid out at the 1280 x 720 reference size) with the interface font and adds a warning
 // naming the file, the object's path and the text for each one that cannot fit its
-// rectangle. Texts that the scene's scripts put into labels from their own fields are
-// measured too where the label is known (see text_fit.cpp).
+// rectangle. `scripted` are the texts the scene's scripts put into labels from their own
+// fields (the game's scriptTexts()); each is measured against its label's rectangle.
 class TextFitChecker {
 public:
     TextFitChecker();  // opens the font; see ready()
@@ -55,8 +55,8 @@ public:
     // Empty when texts can be measured; else why not (no font, no text library).
     const std::string& unavailable() const { return unavailable_; }
 
-    void check(const std::vector<GameObject*>& roots, const std::filesystem::path& file,
-               std::vector<std::string>& warnings);
+    void check(const std::vector<GameObject*>& roots, const std::vector<ScriptText>& scripted,
+               const std::filesystem::path& file, std::vector<std::string>& warnings);
 
     // Whether `text` fits a box of wrap x tall pixels at pixelSize, by the window's rule.
     TextFit fit(const std::string& text, int pixelSize, int wrap, int tall);

@@ -14,6 +14,10 @@ public:
     explicit TimedPhysics(std::unique_ptr<PhysicsSystem> world) : world_(std::move(world)) {}
 
     void step(float seconds) override;
+    void takeTriggerEvents(std::vector<TriggerEvent>& out) override {
+        world_->takeTriggerEvents(out);
+    }
+    bool isRegistered(Collider& c) const override { return world_->isRegistered(c); }
     void addCollider(Collider& c) override { world_->addCollider(c); }
     void removeCollider(Collider& c) override { world_->removeCollider(c); }
     void updateCollider(Collider& c) override { world_->updateCollider(c); }
@@ -30,8 +34,8 @@ public:
     }
     bool isGrounded(const Rigidbody& b) const override { return world_->isGrounded(b); }
 
-    // Seconds spent stepping since the last call, trigger delivery included (the hooks it
-    // calls are the scripts', but they are counted with the step that caused them).
+    // Seconds spent stepping since the last call. The trigger hooks the engine delivers after
+    // each step are not in it: they count with the scripts.
     double takeSeconds();
 
 private:

@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backends/image_decoder.h"
 #include "platform/content/content_folders.h"
 #include "platform/log/log.h"
-#include "platform/services/image_decoder.h"
 #include "platform/ui/axis_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

@@ -1,9 +1,9 @@
 #include "frontend/windowed_services.h"
 
+#include "backends/curl_http_client.h"
+#include "backends/xdg_url_opener.h"
 #include "frontend/windowed_audio.h"
 #include "platform/engine.h"
-#include "platform/services/curl_http_client.h"
-#include "platform/services/xdg_url_opener.h"
 
 namespace digsite {
 

@@ -13,7 +13,6 @@
 #include "core/SettingsScreen.h"
 #include "core/SplashScene.h"
 #include "core/VersionLabel.h"
-#include "level/ActivateWhenHidden.h"
 #include "level/ActivateWhenInactive.h"
 #include "level/AutoType.h"
 #include "level/BestTime.h"
@@ -118,7 +117,6 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<MachineControls>();
     types.add<Timer>();
     types.add<ActivateWhenInactive>();
-    types.add<ActivateWhenHidden>();
     types.add<LevelCast>();
     types.add<InstructOnStart>();
     types.add<DeactivateOnStart>();

@@ -3,7 +3,7 @@
 // counts game time only (a paused game or an open briefing does not count) from the scene's
 // start until a level-complete panel shows. Best times are kept per level in a file of their
 // own in the data folder (best_times.json: { "1": 83.5, ... }), never in the progress store,
-// whose keys the game's design fixes; without a data folder they last as long as the process.
+// whose eight keys Preferences fixes; without a data folder they last as long as the process.
 // Level content sets: `panels` (the level-complete panels) and `labels` (the time line on
 // each, same order).
 

@@ -1,6 +1,5 @@
 #include "level/InstructOnStart.h"
 
-#include "game/carried.h"
 #include "level/RunTimeInst.h"
 #include "platform/content/type_registry.h"
 #include "platform/scene/game_object.h"
@@ -14,7 +13,7 @@ void InstructOnStart::describe(TypeBuilder<InstructOnStart>& type) {
 }
 
 void InstructOnStart::Start() {
-    carried<RunTimeInst>(*RuntimeInstr).ShowInst(text, seconds);
+    RuntimeInstr->requireComponent<RunTimeInst>().ShowInst(text, seconds);
 }
 
 }  // namespace digsite

@@ -1,5 +1,5 @@
 #include "level/LevelStartingMechanism.h"
-#include "game/carried.h"
+#include "platform/scene/game_object.h"
 
 #include <stdexcept>
 #include <string>
@@ -78,7 +78,7 @@ void LevelStartingMechanism::Start() {
             Lev2Indicator->setActive(true);
             // Enabled once the pipe stands in its place, so its trigger is live from the first
             // physics step of play and never fires where the pipe was authored.
-            carried<BoxCollider>(*Lev2Pipe).setEnabled(true);
+            Lev2Pipe->requireComponent<BoxCollider>().setEnabled(true);
             showInstruction("Drive the magnet excavator to the site", 4);
             break;
         case 3:
@@ -150,11 +150,11 @@ void LevelStartingMechanism::Map(Ref<GameObject> target) {
 }
 
 void LevelStartingMechanism::switchOnDriverInput(GameObject& machine) {
-    carried<VehicleController>(machine).setCanControl(true);
+    machine.requireComponent<VehicleController>().setCanControl(true);
 }
 
 void LevelStartingMechanism::showInstruction(const char* text, int seconds) {
-    carried<RunTimeInst>(*RuntimeInstruct).ShowInst(text, seconds);
+    RuntimeInstruct->requireComponent<RunTimeInst>().ShowInst(text, seconds);
 }
 
 }  // namespace digsite

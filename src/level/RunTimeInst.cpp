@@ -1,5 +1,5 @@
 #include "level/RunTimeInst.h"
-#include "game/carried.h"
+#include "platform/scene/game_object.h"
 
 #include <stdexcept>
 
@@ -27,15 +27,15 @@ void RunTimeInst::describe(TypeBuilder<RunTimeInst>& type) {
 
 void RunTimeInst::ShowInst(std::string Inst, int time) {
     GameObject& label = labelObject(gameObject());
-    carried<Text>(label).text = std::move(Inst);
-    carried<Image>(gameObject()).setEnabled(true);
+    label.requireComponent<Text>().text = std::move(Inst);
+    gameObject().requireComponent<Image>().setEnabled(true);
     label.setActive(true);
     startRoutine(closeAfter(time));
 }
 
 Routine RunTimeInst::closeAfter(int time) {
     co_await realtimeSeconds(time);
-    carried<Image>(gameObject()).setEnabled(false);
+    gameObject().requireComponent<Image>().setEnabled(false);
     labelObject(gameObject()).setActive(false);
 }
 

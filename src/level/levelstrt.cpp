@@ -1,5 +1,5 @@
 #include "level/levelstrt.h"
-#include "game/carried.h"
+#include "platform/scene/game_object.h"
 
 #include <stdexcept>
 #include <string>
@@ -16,7 +16,7 @@ namespace digsite {
 namespace {
 
 VehicleController& vehicle(const Ref<GameObject>& machine) {
-    return carried<VehicleController>(*machine);
+    return machine->requireComponent<VehicleController>();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/physics/collider.h"
+#include "platform/physics/trigger_events.h"
 #include "platform/services/services.h"
 #include "platform/store/key_value_store.h"
 
@@ -57,10 +59,10 @@ void Engine::runFrame(float realDeltaSeconds) {
 void Engine::runStarts() {
     // A Start may activate more objects; their Start runs in this same step.
     while (!startQueue_.empty()) {
-        std::vector<Handle> batch;
+        std::vector<Handle<Component>> batch;
         batch.swap(startQueue_);
-        for (Handle h : batch) {
-            auto* c = static_cast<Component*>(HandleTable::lookup(h));
+        for (Handle<Component> h : batch) {
+            auto* c = h.get();
             if (!c) continue;
             c->startPending_ = false;
             if (!c->live_ || c->started_)
@@ -82,9 +84,31 @@ void Engine::runFixedSteps() {
         time_.fixedTime += dt;
         time_.deltaTime = dt;
         runHook(fixedWalk_, Component::kNoFixedUpdate, "FixedUpdate", &Component::FixedUpdate);
-        if (physics_) physics_->step(dt);
+        if (physics_) {
+            physics_->step(dt);
+            deliverTriggerEvents();
+        }
     }
     time_.deltaTime = frameDelta;
+}
+
+void Engine::deliverTriggerEvents() {
+    if (!physics_) return;
+    // Into a buffer of the engine's own: hooks may change the world (enable, disable, move
+    // colliders) while the events are delivered.
+    physics_->takeTriggerEvents(triggerEvents_);
+    for (const TriggerEvent& event : triggerEvents_) {
+        Collider* first = event.first.get();
+        Collider* second = event.second.get();
+        if (!first || !second || !physics_->isRegistered(*first) ||
+            !physics_->isRegistered(*second))
+            continue;
+        if (event.kind == TriggerEvent::Kind::Exit)
+            deliverTriggerExit(*first, *second);
+        else
+            deliverTriggerEnter(*first, *second);
+    }
+    triggerEvents_.clear();
 }
 
 void Engine::runUpdates() {
@@ -130,10 +154,10 @@ void Engine::compactLive() {
 
 void Engine::destroyMarked() {
     // Destroying may mark more (OnDestroy calling destroy): those go next frame.
-    std::vector<Handle> batch;
+    std::vector<Handle<GameObject>> batch;
     batch.swap(destroyQueue_);
-    for (Handle h : batch)
-        if (auto* o = static_cast<GameObject*>(HandleTable::lookup(h))) destroyNow(*o);
+    for (Handle<GameObject> h : batch)
+        if (auto* o = h.get()) destroyNow(*o);
 }
 
 // ---- errors ----
@@ -206,10 +230,10 @@ void Engine::attach(const std::vector<GameObject*>& detached) {
             for (auto c = o->children_.rbegin(); c != o->children_.rend(); ++c) stack.push_back(*c);
         }
     }
-    std::vector<Handle> handles;
+    std::vector<Handle<GameObject>> handles;
     for (GameObject* root : detached) handles.push_back(root->handle());
-    for (Handle h : handles)
-        if (auto* root = static_cast<GameObject*>(HandleTable::lookup(h))) refreshActivation(*root);
+    for (Handle<GameObject> h : handles)
+        if (auto* root = h.get()) refreshActivation(*root);
 }
 
 void Engine::addRoot(GameObject& object) {
@@ -292,18 +316,18 @@ void Engine::destroyNow(GameObject& object) {
     std::vector<GameObject*> tree{&object};
     for (std::size_t i = 0; i < tree.size(); ++i)
         for (GameObject* c : tree[i]->children_) tree.push_back(c);
-    std::vector<Handle> handles;
+    std::vector<Handle<GameObject>> handles;
     handles.reserve(tree.size());
     for (GameObject* o : tree) handles.push_back(o->handle());
 
-    for (Handle h : handles) {
-        auto* o = static_cast<GameObject*>(HandleTable::lookup(h));
+    for (Handle<GameObject> h : handles) {
+        auto* o = h.get();
         if (!o) continue;
         for (auto& c : o->components_)
             if (c->live_) deactivateComponent(*c, true);
     }
-    for (Handle h : handles) {
-        auto* o = static_cast<GameObject*>(HandleTable::lookup(h));
+    for (Handle<GameObject> h : handles) {
+        auto* o = h.get();
         if (!o) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
@@ -312,7 +336,7 @@ void Engine::destroyNow(GameObject& object) {
     }
 
     // Then memory, leaves first.
-    auto* top = static_cast<GameObject*>(HandleTable::lookup(handles.front()));
+    auto* top = handles.front().get();
     if (!top) return;
     if (top->parent_) {
         auto& siblings = top->parent_->children_;
@@ -322,7 +346,7 @@ void Engine::destroyNow(GameObject& object) {
         removeRoot(*top);
     }
     for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
-        auto* o = static_cast<GameObject*>(HandleTable::lookup(*it));
+        auto* o = it->get();
         if (!o) continue;
         for (auto& c : o->components_) scheduler_.forget(*c);
         unregisterObject(*o);
@@ -346,16 +370,16 @@ void Engine::refreshActivation(GameObject& object) {
         object.activeSelf_ && (!object.parent_ || object.parent_->activeInHierarchy_);
     if (active == object.activeInHierarchy_) return;
     object.activeInHierarchy_ = active;
-    const Handle self = object.handle();
+    const Handle<GameObject> self = object.handle();
 
     // Walk over snapshots: hooks may add components, activate or re-parent.
     const std::size_t count = object.components_.size();
-    std::vector<Handle> components;
+    std::vector<Handle<Component>> components;
     components.reserve(count);
     for (auto& c : object.components_) components.push_back(c->handle());
-    for (Handle h : components) {
-        auto* c = static_cast<Component*>(HandleTable::lookup(h));
-        if (!c || !HandleTable::lookup(self)) continue;
+    for (Handle<Component> h : components) {
+        auto* c = h.get();
+        if (!c || !self.get()) continue;
         if (object.activeInHierarchy_ != active) break;  // a hook flipped it back
         if (active)
             activateComponent(*c);
@@ -364,12 +388,11 @@ void Engine::refreshActivation(GameObject& object) {
         else
             scheduler_.stopAll(*c);
     }
-    if (!HandleTable::lookup(self) || object.activeInHierarchy_ != active) return;
-    std::vector<Handle> children;
+    if (!self.get() || object.activeInHierarchy_ != active) return;
+    std::vector<Handle<GameObject>> children;
     for (GameObject* c : object.children_) children.push_back(c->handle());
-    for (Handle h : children)
-        if (auto* c = static_cast<GameObject*>(HandleTable::lookup(h)); c && c->parent_ == &object)
-            refreshActivation(*c);
+    for (Handle<GameObject> h : children)
+        if (auto* c = h.get(); c && c->parent_ == &object) refreshActivation(*c);
 }
 
 void Engine::activateComponent(Component& c) {
@@ -408,8 +431,8 @@ void Engine::componentAdded(Component& c) {
 std::vector<GameObject*> Engine::takeMovedObjects() {
     std::vector<GameObject*> moved;
     moved.reserve(moved_.size());
-    for (Handle h : moved_)
-        if (auto* o = static_cast<GameObject*>(HandleTable::lookup(h))) {
+    for (Handle<GameObject> h : moved_)
+        if (auto* o = h.get()) {
             o->moveQueued_ = false;
             moved.push_back(o);
         }

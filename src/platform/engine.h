@@ -85,15 +85,23 @@ public:
     PhysicsSystem* physics() { return physics_.get(); }
     void setPhysics(std::unique_ptr<PhysicsSystem> physics) { physics_ = std::move(physics); }
 
-    // Called when a routine, tween or hook needs every live component of a kind; internal.
+    // Scales game time from the next frame on: at 0 no fixed step runs and game-time waits and
+    // tweens stand still, while real-time waits go on (a paused game's menus). Below 0 counts
+    // as 0.
     void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+
+    // The last phase of a fixed step, after the physics step: the step's buffered trigger
+    // exits, then enters, each to both sides (trigger_events.h). runFrame calls it; a tool
+    // that steps the physics world itself calls it after each step.
+    void deliverTriggerEvents();
 
 private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
 
-    // Frame phases, in order.
+    // Frame phases, in order (each fixed step: FixedUpdate, the physics step, then
+    // deliverTriggerEvents).
     void runStarts();
     void runFixedSteps();
     void runUpdates();
@@ -131,6 +139,7 @@ private:
     KeyValueStore* store_ = nullptr;
     std::unique_ptr<KeyValueStore> ownStore_;
     std::unique_ptr<PhysicsSystem> physics_;
+    std::vector<TriggerEvent> triggerEvents_;  // the step's, while they are delivered
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
@@ -164,9 +173,9 @@ private:
     // (the town's colliders and renderers have none).
     std::uint64_t liveVersion_ = 0;
     HookWalk fixedWalk_, updateWalk_, lateWalk_;
-    std::vector<Handle> startQueue_;
-    std::vector<Handle> destroyQueue_;
-    std::vector<Handle> moved_;
+    std::vector<Handle<Component>> startQueue_;
+    std::vector<Handle<GameObject>> destroyQueue_;
+    std::vector<Handle<GameObject>> moved_;
     double fixedOwed_ = 0.0;
 };
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "backends/image_decoder.h"
 #include "platform/content/type_registry.h"
-#include "platform/services/image_decoder.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/picture_widget.h"
 #include "platform/ui/text.h"

@@ -1,60 +1,27 @@
 #pragma once
-// A banner that promotes one of the maker's other games. At scene start it hides itself,
-// downloads the feed, takes the next game of the rotation and downloads its thumbnail; it
-// shows itself once the thumbnail has arrived whole. A tap (goPromoGame) opens the game's
-// store page and fetches the next game.
+// A banner that promotes one of the maker's other games (promo_tile.h: what it does).
 // Level content sets: the object's CanvasGroup (its opacity), `bannerText`, `promoImage`
 // (an Image or a RawImage) and, optionally, the three feed addresses; the button binds to
 // goPromoGame.
 
-#include <string>
-
-#include "platform/scene/handle.h"
-#include "promo/promo_feed.h"
+#include "promo/promo_tile.h"
 
 namespace digsite {
 
-class PictureWidget;
-class Text;
-template <class T>
-class TypeBuilder;
-
-class PromoBanner final : public PromoFeed<PromoBanner> {
+class PromoBanner final : public PromoTile<PromoBanner> {
     DIGSITE_COMPONENT(PromoBanner)
-private:
-    int id = 0;
-    std::string promoText;
-    std::string thumbURL;
-    std::string link;
-
 public:
     Ref<Text> bannerText;
-    std::string crossPromoXMLUrlIOS = promo::feedUrl(promo::kFeedPathIOS);
-    std::string crossPromoXMLUrlWeb = promo::feedUrl(promo::kFeedPathWeb);
-    std::string crossPromoXMLUrlAndroid = promo::feedUrl(promo::kFeedPathAndroid);
-    Ref<PictureWidget> promoImage;
 
-private:
-    int countAds = 3;
-    static double pickGame;
-
-public:
-    void Awake() override { applyFeedOverride(); }
-    void Start() override;
-
-    void goPromoGame();
-    // The thumbnail routine, started by name.
-    void setThumb();
-
-    static void describe(TypeBuilder<PromoBanner>& type);
-    static void resetStatics() { pickGame = 0; }
+    static void describe(TypeBuilder<PromoBanner>& type) {
+        describeTile(type, "bannerText", &PromoBanner::bannerText);
+    }
 
 private:
     friend class PromoFeed<PromoBanner>;
+    friend class PromoTile<PromoBanner>;
     static constexpr promo::Texts kTexts{"Zevko icon ERROR: ", "zevko icon name matched", true};
-    void prepareFetch() {}
-    void feedRead() {}
-    Routine thumbRoutine();
+    Ref<Text>& label() { return bannerText; }
 };
 
 }  // namespace digsite

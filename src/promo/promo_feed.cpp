@@ -1,6 +1,6 @@
 #include "promo/promo_feed.h"
 
-#include "platform/services/image_decoder.h"
+#include "backends/image_decoder.h"
 
 namespace digsite::promo {
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the three promotions (CrossPromo, PromoBanner, PromoIcon) share: the feed addresses
-// of the build, the fetch routine and opening a game's link. They are near twins that differ
-// in a few steps and log lines, and each keeps its own fields in its own order (content and
-// tests name them), so the shared part is a base that holds no data: PromoFeed<P> reaches
-// its promotion's fields and per-class steps through P, which befriends it. P provides:
+// of the build, the fetch routine and opening a game's link. CrossPromo differs in a few
+// steps and keeps its own fields in its own order (content and tests name them), so the
+// shared part is a base that holds no data: PromoFeed<P> reaches its promotion's fields and
+// per-class steps through P, which befriends it. (PromoBanner and PromoIcon, which differ only
+// in their label and log lines, share one body besides: promo_tile.h.) P provides:
 //   fields  countAds, promoText, thumbURL, link, crossPromoXMLUrlAndroid/IOS/Web;
 //   static  double pickGame, the rotation counter, and kTexts, its log lines;
 //   steps   prepareFetch() (before the panel is hidden), feedRead() (after the games),

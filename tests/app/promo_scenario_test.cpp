@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "app/scenario_runner.h"
+#include "backends/image_decoder.h"
 #include "platform/loopback_http_server.h"
-#include "platform/services/image_decoder.h"
 #include "platform/ui/picture_widget.h"
 
 namespace digsite::testing {

@@ -150,7 +150,7 @@ const std::vector<Shape>& shapes() {
 
 GameObject* rootOf(const ContentBuild& build) {
     if (build.roots.size() != 1) return nullptr;
-    return dynamic_cast<GameObject*>(HandleTable::lookup(build.roots.front()));
+    return build.roots.front().get();
 }
 
 void collectTagged(GameObject& object, const std::string& tag, std::vector<GameObject*>& out) {

@@ -417,8 +417,7 @@ TEST(ShippedAnimators, EachPlaysWhatItsScriptsSet) {
     for (const ContentBuild& build :
          {loader.buildScene(engine, "Game"), loader.buildPrefab(engine, "HammerWorker")}) {
         ASSERT_TRUE(build.ok()) << build.errors.front();
-        for (const Handle h : build.roots)
-            roots.push_back(dynamic_cast<GameObject*>(HandleTable::lookup(h)));
+        for (const Handle<GameObject> h : build.roots) roots.push_back(h.get());
     }
     std::vector<GameObject*> open(roots.begin(), roots.end());
     while (!open.empty()) {

@@ -7,6 +7,7 @@
 
 #include "frontend/text_fit.h"
 #include "game/script_types.h"
+#include "level/script_texts.h"
 #include "platform/content/content_check.h"
 #include "platform/content/scene_loader.h"
 
@@ -42,10 +43,12 @@ TEST(TextFit, ShrinksToTheFirstSizeThatFitsButNeverBelowHalf) {
 }
 
 std::vector<std::string> textWarnings(TextFitChecker& texts, const std::filesystem::path& dir) {
-    const CheckReport report = checkContent(
-        gameTypes(), dir,
-        [&](const std::vector<GameObject*>& roots, const std::filesystem::path& file,
-            std::vector<std::string>& warnings) { texts.check(roots, file, warnings); });
+    const CheckReport report =
+        checkContent(gameTypes(), dir,
+                     [&](const std::vector<GameObject*>& roots, const std::filesystem::path& file,
+                         std::vector<std::string>& warnings) {
+                         texts.check(roots, scriptTexts(roots), file, warnings);
+                     });
     EXPECT_TRUE(report.errors.empty()) << report.errors.front();
     return report.warnings;
 }

@@ -19,9 +19,9 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/run_command.h"
 #include "frontend/frontend.h"
 #include "frontend/settings.h"
+#include "main/run_command.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"

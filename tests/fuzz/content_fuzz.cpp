@@ -63,8 +63,8 @@ void play(const digsite::SceneLoader& loader, bool asScene) {
         asScene ? loader.buildScene(engine, "Fuzz") : loader.buildPrefab(engine, "Fuzz");
     if (!build.ok()) return;
     std::vector<GameObject*> live;
-    for (Handle h : build.roots)
-        if (auto* root = static_cast<GameObject*>(HandleTable::lookup(h))) live.push_back(root);
+    for (Handle<GameObject> h : build.roots)
+        if (auto* root = h.get()) live.push_back(root);
     engine.attach(live);
     for (int frame = 0; frame < 3; ++frame) engine.runFrame(1.0f / 60);
 }

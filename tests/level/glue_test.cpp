@@ -1,10 +1,9 @@
 // The level glue: ActivateWhenInactive lights a chain's next step once another object is off,
-// ActivateWhenHidden once a marker's renderer is;
+// or (watching "renderer") once a marker's renderer is;
 // LevelCast brings a level's shared machines in when the level root comes on; InstructOnStart
 // announces a hand-over and DeactivateOnStart puts out finished markers when the object they
 // sit on starts.
 
-#include "level/ActivateWhenHidden.h"
 #include "level/ActivateWhenInactive.h"
 #include "level/DeactivateOnStart.h"
 #include "level/InstructOnStart.h"
@@ -185,14 +184,15 @@ class HiddenScene : public LevelScene {
 protected:
     HiddenScene() : place(object("Place")), target(witnessed("SnowCount", false)) {
         shape = &place.addComponent<Renderer>();
-        glue = &addScript<ActivateWhenHidden>(object("Glue"));
+        glue = &addScript<ActivateWhenInactive>(object("Glue"));
+        glue->watches = "renderer";
         glue->watched = &place;
         glue->target = &target;
     }
     GameObject& place;
     GameObject& target;
     Renderer* shape = nullptr;
-    ActivateWhenHidden* glue = nullptr;
+    ActivateWhenInactive* glue = nullptr;
 };
 
 TEST_F(HiddenScene, TargetComesOnTheFrameAfterTheMarkersRendererGoesOffAndOnlyOnce) {
@@ -204,6 +204,13 @@ TEST_F(HiddenScene, TargetComesOnTheFrameAfterTheMarkersRendererGoesOffAndOnlyOn
     EXPECT_TRUE(target.isActive());
     target.setActive(false);
     frames(5);
+    EXPECT_FALSE(target.isActive());
+}
+
+TEST_F(HiddenScene, ThePlaceItselfGoingOffDoesNotCount) {
+    start();
+    place.setActive(false);  // watched for its renderer, which is still on
+    frames(3);
     EXPECT_FALSE(target.isActive());
 }
 

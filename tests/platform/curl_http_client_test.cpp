@@ -1,8 +1,8 @@
-#include "platform/services/curl_http_client.h"
+#include "backends/curl_http_client.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/services/headless_http_client.h"
+#include "backends/headless_http_client.h"
 
 #include <chrono>
 #include <thread>

@@ -150,6 +150,33 @@ TEST_F(Lifecycle, DestroyedObjectStaysUntilEndOfFrame) {
     EXPECT_EQ(trace, (Trace{"Update:D", "OnDisable:D", "OnDestroy:D"}));
 }
 
+// A handle is typed by what made it: it widens to a base (a Worker's handle is a component's)
+// but never narrows, and once its object is gone it stays empty even when the slot goes to an
+// object of another type.
+static_assert(std::is_constructible_v<Handle<Component>, Handle<Worker>>);
+static_assert(!std::is_constructible_v<Handle<Worker>, Handle<Component>>);
+static_assert(!std::is_constructible_v<Handle<Worker>, Handle<Idle>>);
+
+TEST_F(Lifecycle, HandleOfADestroyedObjectStaysEmptyWhenItsSlotIsReused) {
+    GameObject& o = engine.createObject("Crew");
+    Worker& worker = o.addComponent<Worker>();
+    const Handle<Worker> kept = handleOf(worker);
+    const Handle<Component> widened = kept;
+    EXPECT_EQ(kept.get(), &worker);
+    EXPECT_EQ(widened.get(), &worker);
+    const std::uint32_t slot = kept.index();
+    engine.destroy(o);
+    engine.runFrame(kFrame);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(widened.get(), nullptr);
+    // The two slots just freed are the next two handed out.
+    GameObject& next = engine.createObject("Next");
+    Idle& idle = next.addComponent<Idle>();
+    EXPECT_TRUE(handleOf(idle).index() == slot || next.handle().index() == slot);
+    EXPECT_EQ(kept.get(), nullptr);
+    EXPECT_EQ(widened.get(), nullptr);
+}
+
 TEST_F(Lifecycle, MissingReferenceLogsOneErrorAndTheFrameGoesOn) {
     GameObject& bucket = engine.createObject("Bucket", &engine.createObject("Excavator"));
     auto& broken = bucket.addComponent<Broken>();

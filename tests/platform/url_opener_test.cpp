@@ -9,9 +9,9 @@
 #include <iterator>
 #include <thread>
 
+#include "backends/xdg_url_opener.h"
 #include "platform/log/log.h"
 #include "platform/services/url_policy.h"
-#include "platform/services/xdg_url_opener.h"
 
 namespace digsite::testing {
 namespace {

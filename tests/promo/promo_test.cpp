@@ -6,12 +6,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "backends/curl_http_client.h"
+#include "backends/image_decoder.h"
 #include "core/game_fixture.h"
 #include "game/script_types.h"
 #include "platform/content/type_registry.h"
 #include "platform/loopback_http_server.h"
-#include "platform/services/curl_http_client.h"
-#include "platform/services/image_decoder.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"

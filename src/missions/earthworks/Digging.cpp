@@ -68,7 +68,7 @@ void Digging::levelOneDig(GameObject& area) {
 }
 
 void Digging::levelOneUnload(GameObject& place) {
-    carried<Renderer>(place).setEnabled(false);
+    place.requireComponent<Renderer>().setEnabled(false);
     const Ref<GameObject> dumpPlace = place;
     rotateLocal(gameObject(), kLevelOneDumpTurn, kTurnSeconds, [this, dumpPlace] {
         childAt(gameObject(), kLoadChild, "load").setActive(false);
@@ -92,7 +92,7 @@ void Digging::levelSixDig(GameObject& area) {
 }
 
 void Digging::levelSixUnload(GameObject& place) {
-    carried<Rigidbody>(*Excavator).setConstraints(RigidbodyConstraints::FreezeAll);
+    Excavator->requireComponent<Rigidbody>().setConstraints(RigidbodyConstraints::FreezeAll);
     isPicked = false;
     // The layer that gave this load is the one the stack advances past, even if the bucket
     // takes another load before the pile has risen.
@@ -120,11 +120,11 @@ void Digging::nextLayer(const Ref<GameObject>& dug) {
     childAt(*holder, 1, "next layer").setLocalPosition(glm::vec3(0.0f));
     holder->setTag("DigArea");
     destroy(*dug);
-    carried<Rigidbody>(*Excavator).setConstraints(RigidbodyConstraints::None);
+    Excavator->requireComponent<Rigidbody>().setConstraints(RigidbodyConstraints::None);
 }
 
 void Digging::showInstruction(const char* text) {
-    carried<RunTimeInst>(*RuntimeInstr).ShowInst(text, kInstructionSeconds);
+    RuntimeInstr->requireComponent<RunTimeInst>().ShowInst(text, kInstructionSeconds);
 }
 
 void Digging::PlayDust() {

@@ -100,7 +100,7 @@ void NEWDIGING::dig(GameObject& area, int level) {
     destroy(area);
     switch (level) {
         case 2:
-            carried<Renderer>(*GravelPlace2).setEnabled(true);
+            GravelPlace2->requireComponent<Renderer>().setEnabled(true);
             break;
         case 3:
             GravelPlace3->setActive(true);
@@ -127,7 +127,7 @@ void NEWDIGING::dig(GameObject& area, int level) {
 
 void NEWDIGING::dump(GameObject& place, int level) {
     const bool fiveLoads = level == 4 || level == 5;
-    if (fiveLoads) carried<Renderer>(place).setEnabled(false);
+    if (fiveLoads) place.requireComponent<Renderer>().setEnabled(false);
     GameObject& self = gameObject();
     rotateLocal(self, kDumpTurn, kTurnSeconds);
     childAt(self, kLoadChild, "load").setActive(false);

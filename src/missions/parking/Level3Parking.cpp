@@ -89,9 +89,9 @@ Routine Level3Parking::NextTask() {
 
 void Level3Parking::reachHammerSpot() {
     GameObject& spot = gameObject();
-    carried<BoxCollider>(spot).setEnabled(false);
-    carried<Renderer>(childAt(spot, 0, "highlight")).setEnabled(false);
-    carried<Renderer>(childAt(spot, 1, "second highlight")).setEnabled(false);
+    spot.requireComponent<BoxCollider>().setEnabled(false);
+    childAt(spot, 0, "highlight").requireComponent<Renderer>().setEnabled(false);
+    childAt(spot, 1, "second highlight").requireComponent<Renderer>().setEnabled(false);
     Worker->setActive(false);
     HammerWorker->setActive(true);
     WorkerCam->setActive(false);
@@ -101,20 +101,20 @@ void Level3Parking::reachHammerSpot() {
 
 void Level3Parking::Work() {
     if (hitcounter > kHammerStrikes) {
-        carried<Rigidbody>(*Pipe).setKinematic(false);
+        Pipe->requireComponent<Rigidbody>().setKinematic(false);
         HammerBtn->setActive(false);
         Water->setActive(true);
-        carried<Animator>(*HammerWorker).setTrigger(kBurstTrigger);
+        HammerWorker->requireComponent<Animator>().setTrigger(kBurstTrigger);
         startRoutine(AfterWork());
     } else {
-        carried<Animator>(*HammerWorker).setTrigger(kHammerTrigger);
+        HammerWorker->requireComponent<Animator>().setTrigger(kHammerTrigger);
         ++hitcounter;
     }
 }
 
 Routine Level3Parking::AfterWork() {
     co_await seconds(kBeforeFadeSeconds);
-    carried<Faderr>(*fader).FadeMe(kFadeSeconds);
+    fader->requireComponent<Faderr>().FadeMe(kFadeSeconds);
     co_await seconds(kFadedOutSeconds);
     HammerWorker->setActive(false);
     AnimCam->setActive(false);
@@ -122,7 +122,7 @@ Routine Level3Parking::AfterWork() {
     Worker->setActive(true);
     co_await seconds(kBeforeTextSeconds);
     showInstruction(*RuntimeInstr, kTakePipeText, kTakePipeTextSeconds);
-    carried<BoxCollider>(*VanPipe).setEnabled(true);
+    VanPipe->requireComponent<BoxCollider>().setEnabled(true);
     co_await seconds(kBeforeDoorsSeconds);
     rotateLocal(*LDoor, kLeftDoorOpen, kDoorSeconds);
     rotateLocal(*RDoor, kRightDoorOpen, kDoorSeconds);

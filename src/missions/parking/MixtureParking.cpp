@@ -48,7 +48,7 @@ void MixtureParking::OnTriggerEnter(Collider& other) {
 void MixtureParking::pourDone(const Ref<GameObject>& truck) {
     Particles->setActive(false);
     setDriverInput(*truck, true);
-    carried<Rigidbody>(*truck).setConstraints(RigidbodyConstraints::None);
+    truck->requireComponent<Rigidbody>().setConstraints(RigidbodyConstraints::None);
     if (isLast)
         NextTask();
     else

@@ -29,7 +29,7 @@ GameObject& machineOf(const GameObject& body) {
 }
 
 void setDriverInput(const GameObject& machine, bool on) {
-    carried<VehicleController>(machine).setCanControl(on);
+    machine.requireComponent<VehicleController>().setCanControl(on);
 }
 
 Placement localPose(const glm::vec3& position, const glm::vec3& eulerDegrees) {
@@ -56,12 +56,12 @@ Placement markerPoseInWorld(const GameObject& marker) {
 
 GameObject& park(GameObject& marker, const GameObject& body, ParkOrder order,
                  const Placement& place) {
-    carried<Renderer>(marker).setEnabled(false);
-    carried<BoxCollider>(marker).setEnabled(false);
+    marker.requireComponent<Renderer>().setEnabled(false);
+    marker.requireComponent<BoxCollider>().setEnabled(false);
     GameObject& machine = machineOf(body);
     setDriverInput(machine, false);
     const auto freeze = [&machine] {
-        carried<Rigidbody>(machine).setConstraints(RigidbodyConstraints::FreezeAll);
+        machine.requireComponent<Rigidbody>().setConstraints(RigidbodyConstraints::FreezeAll);
     };
     if (order == ParkOrder::FreezeThenPlace) {
         freeze();

@@ -38,9 +38,9 @@ void HydrantPick::pickUp(GameObject& magnet) {
 
 void HydrantPick::setDown(GameObject& place) {
     GameObject& hydrant = gameObject();
-    carried<Renderer>(place).setEnabled(false);
-    carried<BoxCollider>(hydrant).setEnabled(false);
-    carried<BoxCollider>(place).setEnabled(false);
+    place.requireComponent<Renderer>().setEnabled(false);
+    hydrant.requireComponent<BoxCollider>().setEnabled(false);
+    place.requireComponent<BoxCollider>().setEnabled(false);
     hydrant.setParent(&place);
     tweenPose(*this, hydrant, kSeated, kSeated, kSetDownSeconds);
 }

@@ -41,9 +41,9 @@ void LoaderPipe::setDown(GameObject& place) {
     PickerCam->setActive(false);
     AnimCam->setActive(true);
     GameObject& pipe = gameObject();
-    carried<BoxCollider>(pipe).setEnabled(false);
-    carried<Renderer>(place).setEnabled(false);
-    carried<BoxCollider>(place).setEnabled(false);
+    pipe.requireComponent<BoxCollider>().setEnabled(false);
+    place.requireComponent<Renderer>().setEnabled(false);
+    place.requireComponent<BoxCollider>().setEnabled(false);
     pipe.setParent(&parentOf(place, "the destination's holder"));
     tweenPose(*this, pipe, place.localPosition(), place.localEulerAngles(), kSetDownSeconds);
 }

@@ -32,12 +32,12 @@ void PipeLoading::pickUp(GameObject& magnet) {
 void PipeLoading::setDown(GameObject& slot) {
     isPicked = false;
     GameObject& pipe = gameObject();
-    carried<BoxCollider>(pipe).setEnabled(false);
+    pipe.requireComponent<BoxCollider>().setEnabled(false);
     attach(*this, pipe, parentOf(slot, "the loader's bed"), LPos, LRot, kSeriesSetDownSeconds);
     if (isLast)
-        carried<Renderer>(slot).setEnabled(false);
+        slot.requireComponent<Renderer>().setEnabled(false);
     else
-        carried<BoxCollider>(*next).setEnabled(true);
+        next->requireComponent<BoxCollider>().setEnabled(true);
 }
 
 }  // namespace digsite

@@ -39,15 +39,15 @@ void PipeMechanismL2::OnTriggerEnter(Collider& other) {
 }
 
 void PipeMechanismL2::pickUp(GameObject& magnet) {
-    carried<BoxCollider>(magnet).setEnabled(false);
+    magnet.requireComponent<BoxCollider>().setEnabled(false);
     attach(*this, gameObject(), magnet, Mpos, MRot, kPickUpSeconds);
 }
 
 void PipeMechanismL2::setDown(GameObject& place) {
     Worker->setLocalPosition(kWorkerStand);
     ExcParking->setActive(true);
-    carried<BoxCollider>(place).setEnabled(false);
-    carried<Renderer>(place).setEnabled(false);
+    place.requireComponent<BoxCollider>().setEnabled(false);
+    place.requireComponent<Renderer>().setEnabled(false);
     GameObject& pipe = gameObject();
     pipe.setParent(&parentOf(parentOf(place, "the place's holder"), "the place's grandparent"));
     scaleLocal(pipe, kPlacedScale, kScaleSeconds);

@@ -38,15 +38,15 @@ void PipeUnloading::pickUp(GameObject& magnet) {
 
 void PipeUnloading::setDown(GameObject& slot) {
     isPicked = false;
-    carried<Renderer>(slot).setEnabled(false);
-    carried<BoxCollider>(slot).setEnabled(false);
+    slot.requireComponent<Renderer>().setEnabled(false);
+    slot.requireComponent<BoxCollider>().setEnabled(false);
     GameObject& pipe = gameObject();
-    carried<BoxCollider>(pipe).setEnabled(false);
+    pipe.requireComponent<BoxCollider>().setEnabled(false);
     pipe.setParent(&slot);
     pipe.setLocalScale(kFullScale);
     tweenPose(*this, pipe, LPos, LRot, kSeriesSetDownSeconds);
     if (isLast) return;
-    carried<BoxCollider>(*next).setEnabled(true);
+    next->requireComponent<BoxCollider>().setEnabled(true);
     NextIndicator->setActive(true);
 }
 

@@ -33,19 +33,19 @@ void VanPipe::OnTriggerEnter(Collider& other) {
     if (body.compareTag("PipePlace")) setDown(body);
 }
 
-// The carrying pose is set between the re-parenting and the move, as the design orders it,
-// so a worker without an animator leaves the pipe in his hand but unmoved.
+// The carrying pose is set between the re-parenting and the move, so a worker without an animator
+// leaves the pipe in his hand but unmoved.
 void VanPipe::pickUp(GameObject& worker) {
     GameObject& pipe = gameObject();
     pipe.setParent(&*Hand);
-    carried<Animator>(worker).setBool(kHoldFlag, true);
+    worker.requireComponent<Animator>().setBool(kHoldFlag, true);
     tweenPose(*this, pipe, HandPos, HandRot, kPickUpSeconds,
               [this] { PlaceDetector->setActive(true); });
 }
 
 void VanPipe::setDown(GameObject& place) {
     GameObject& pipe = gameObject();
-    carried<BoxCollider>(pipe).setEnabled(false);
+    pipe.requireComponent<BoxCollider>().setEnabled(false);
     pipe.setParent(&parentOf(place, "the destination's holder"));
     place.setActive(false);
     tweenPose(*this, pipe, PPos, PRot, kSetDownSeconds, [this] { Water->setActive(false); });

@@ -26,7 +26,7 @@ int currentLevel() {
 }
 
 void showInstruction(const GameObject& holder, const std::string& text, int seconds) {
-    carried<RunTimeInst>(holder).ShowInst(text, seconds);
+    holder.requireComponent<RunTimeInst>().ShowInst(text, seconds);
 }
 
 TweenId tweenPose(Behaviour& script, GameObject& load, const glm::vec3& position,

@@ -15,7 +15,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/carried.h"
 #include "platform/scene/game_object.h"
 #include "platform/tween/tweener.h"
 

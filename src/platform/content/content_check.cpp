@@ -86,9 +86,8 @@ CheckReport checkContent(const TypeRegistry& types, const std::filesystem::path&
         take(build);
         if (inspect && build.ok()) {
             std::vector<GameObject*> roots;
-            for (Handle h : build.roots)
-                if (auto* root = static_cast<GameObject*>(HandleTable::lookup(h)))
-                    roots.push_back(root);
+            for (Handle<GameObject> h : build.roots)
+                if (auto* root = h.get()) roots.push_back(root);
             inspect(roots, loader.sceneFile(name), report.warnings);
         }
         ++report.scenes;

@@ -137,9 +137,8 @@ public:
         std::vector<GameObject*> roots;
         for (GameObject* r : engine_.roots())
             if (r->keepsAcrossLoads() && !r->isDestroyPending()) roots.push_back(r);
-        for (Handle h : built_)
-            if (auto* o = static_cast<GameObject*>(HandleTable::lookup(h)); o && !o->parent())
-                roots.push_back(o);
+        for (Handle<GameObject> h : built_)
+            if (auto* o = h.get(); o && !o->parent()) roots.push_back(o);
         const auto lookup = [&](std::string_view path) { return findBelowRoots(roots, path); };
         resolve(scope, lookup, "");
         for (FileScope& part : parts_) resolve(part, lookup, "");
@@ -500,8 +499,8 @@ private:
 
     // A failed build is discarded whole: its objects never ran a hook and never will.
     void finish() {
-        for (Handle h : built_) {
-            auto* o = static_cast<GameObject*>(HandleTable::lookup(h));
+        for (Handle<GameObject> h : built_) {
+            auto* o = h.get();
             if (!o || o->parent()) continue;
             if (out_.ok())
                 out_.roots.push_back(h);
@@ -514,7 +513,7 @@ private:
     const TypeRegistry& types_;
     Engine& engine_;
     ContentBuild& out_;
-    std::vector<Handle> built_;  // detached roots, in the order made
+    std::vector<Handle<GameObject>> built_;  // detached roots, in the order made
     std::size_t made_ = 0;
     std::set<std::string> seen_;
     std::map<std::string, std::optional<Json>>
@@ -615,9 +614,8 @@ SceneManager::Prepared SceneLoader::prepare(Engine& engine, const std::string& n
     if (!build.ok()) return {nullptr, build.errors.front()};
     return {[roots = std::move(build.roots)](Engine& e) {
                 std::vector<GameObject*> live;
-                for (Handle h : roots)
-                    if (auto* root = static_cast<GameObject*>(HandleTable::lookup(h)))
-                        live.push_back(root);
+                for (Handle<GameObject> h : roots)
+                    if (auto* root = h.get()) live.push_back(root);
                 e.attach(live);
             },
             ""};

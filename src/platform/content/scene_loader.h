@@ -32,8 +32,8 @@ struct SceneList {
 
 // A build of one scene or prefab.
 struct ContentBuild {
-    std::vector<Handle> roots;        // detached roots; none when there were errors
-    std::vector<std::string> errors;  // "FILE: /json/pointer: what was expected", each once
+    std::vector<Handle<GameObject>> roots;  // detached roots; none when there were errors
+    std::vector<std::string> errors;        // "FILE: /json/pointer: what was expected", each once
     struct Asset {
         std::string file;
         std::string pointer;

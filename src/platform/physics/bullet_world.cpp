@@ -27,7 +27,6 @@
 #include "platform/physics/box_overlap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/physics/trigger_events.h"
 
 namespace digsite {
 
@@ -157,9 +156,9 @@ struct Watch {
 };
 
 struct Overlap {
-    std::uint64_t key = 0;  // lower serial in the high half
-    Handle first;           // the collider with the lower serial
-    Handle second;
+    std::uint64_t key = 0;   // lower serial in the high half
+    Handle<Collider> first;  // the collider with the lower serial
+    Handle<Collider> second;
 };
 
 bool byKey(const Overlap& a, const Overlap& b) {
@@ -181,8 +180,7 @@ struct BulletWorld::Impl {
     // ---- the step's phases ----
     void carryScriptMoves();
     void writeBackBodies();
-    std::vector<Overlap> findTriggerChanges(std::size_t& exitCount);
-    void deliver(const std::vector<Overlap>& changes, std::size_t exitCount);
+    void findTriggerChanges();
 
     // ---- bookkeeping ----
     ColliderRecord* record(Collider& c) {
@@ -205,7 +203,6 @@ struct BulletWorld::Impl {
     bool freezeIfNotFinite(BodyRecord& b, const char* when);
     bool writeBack(BodyRecord& b);
     void forget(std::uint32_t serial);
-    bool registered(Handle h);
 
     BulletWorld& self;
     Engine& engine;
@@ -228,7 +225,8 @@ struct BulletWorld::Impl {
     std::unordered_map<const GameObject*, std::vector<ColliderRecord*>> byObject;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::uint32_t nextSerial = 1;
-    std::vector<Overlap> overlaps;  // sorted by key
+    std::vector<Overlap> overlaps;     // sorted by key
+    std::vector<TriggerEvent> events;  // the last step's, until the engine takes them
 };
 
 BulletWorld::Impl::Impl(BulletWorld& s, Engine& e, const BulletWorldSettings& config)
@@ -521,11 +519,6 @@ void BulletWorld::Impl::forget(std::uint32_t serial) {
     });
 }
 
-bool BulletWorld::Impl::registered(Handle h) {
-    auto* c = static_cast<Collider*>(static_cast<Component*>(HandleTable::lookup(h)));
-    return c && record(*c);
-}
-
 // ---- the step ----
 
 void BulletWorld::Impl::carryScriptMoves() {
@@ -548,7 +541,7 @@ void BulletWorld::Impl::writeBackBodies() {
 }
 
 // Exits first, then enters; each in key order.
-std::vector<Overlap> BulletWorld::Impl::findTriggerChanges(std::size_t& exitCount) {
+void BulletWorld::Impl::findTriggerChanges() {
     triggerBroadphase.calculateOverlappingPairs(&dispatcher);
     const btBroadphasePairArray& pairs =
         triggerBroadphase.getOverlappingPairCache()->getOverlappingPairArray();
@@ -560,34 +553,23 @@ std::vector<Overlap> BulletWorld::Impl::findTriggerChanges(std::size_t& exitCoun
         if (!(a->trigger || b->trigger) || a->owner == b->owner) continue;
         if (!digsite::overlaps(a->box, b->box)) continue;
         if (a->serial > b->serial) std::swap(a, b);
-        now.push_back({(std::uint64_t(a->serial) << 32) | b->serial, a->collider->handle(),
-                       b->collider->handle()});
+        now.push_back({(std::uint64_t(a->serial) << 32) | b->serial, handleOf(*a->collider),
+                       handleOf(*b->collider)});
     }
     std::sort(now.begin(), now.end(), byKey);
 
     std::vector<Overlap> changes;
     std::set_difference(overlaps.begin(), overlaps.end(), now.begin(), now.end(),
                         std::back_inserter(changes), byKey);
-    exitCount = changes.size();
+    const std::size_t exitCount = changes.size();
     std::set_difference(now.begin(), now.end(), overlaps.begin(), overlaps.end(),
                         std::back_inserter(changes), byKey);
     overlaps.swap(now);
-    return changes;
-}
-
-// Hooks may disable, destroy or move colliders; an event whose collider has left the world
-// meanwhile is dropped, as its leaving says.
-void BulletWorld::Impl::deliver(const std::vector<Overlap>& changes, std::size_t exitCount) {
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const Overlap& o = changes[i];
-        if (!registered(o.first) || !registered(o.second)) continue;
-        auto* a = static_cast<Collider*>(static_cast<Component*>(HandleTable::lookup(o.first)));
-        auto* b = static_cast<Collider*>(static_cast<Component*>(HandleTable::lookup(o.second)));
-        if (i < exitCount)
-            deliverTriggerExit(*a, *b);
-        else
-            deliverTriggerEnter(*a, *b);
-    }
+    events.clear();
+    events.reserve(changes.size());
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        events.push_back({i < exitCount ? TriggerEvent::Kind::Exit : TriggerEvent::Kind::Enter,
+                          changes[i].first, changes[i].second});
 }
 
 // ---- BulletWorld ----
@@ -633,9 +615,16 @@ void BulletWorld::step(float seconds) {
         if (!b->inWorld && !b->frozen && b->body->isKinematic)
             b->rigid->saveKinematicState(seconds);
     impl_->writeBackBodies();
-    std::size_t exitCount = 0;
-    const std::vector<Overlap> changes = impl_->findTriggerChanges(exitCount);
-    impl_->deliver(changes, exitCount);
+    impl_->findTriggerChanges();
+}
+
+void BulletWorld::takeTriggerEvents(std::vector<TriggerEvent>& out) {
+    out.clear();
+    out.swap(impl_->events);
+}
+
+bool BulletWorld::isRegistered(Collider& collider) const {
+    return impl_->record(collider) != nullptr;
 }
 
 void BulletWorld::addCollider(Collider& collider) {

@@ -5,8 +5,8 @@
 // go live. Bullet's headers stay inside bullet_world.cpp.
 //
 // One step: carry script moves over from the objects, step Bullet, write dynamic bodies
-// back to their objects, then find trigger overlaps and deliver what changed. See
-// docs/physics.md for the choices behind each phase.
+// back to their objects, then find trigger overlaps and buffer what changed for the engine
+// to deliver. See docs/physics.md for the choices behind each phase.
 
 #include <cstddef>
 #include <memory>
@@ -35,6 +35,8 @@ public:
     BulletWorld& operator=(const BulletWorld&) = delete;
 
     void step(float seconds) override;
+    void takeTriggerEvents(std::vector<TriggerEvent>& out) override;
+    bool isRegistered(Collider& collider) const override;
 
     void addCollider(Collider& collider) override;
     void removeCollider(Collider& collider) override;

@@ -1,10 +1,16 @@
 #pragma once
-// The engine's view of physics: one step at the fixed step size, after which the buffered
-// trigger events are delivered. Colliders and rigid bodies talk to the world only through
-// this interface, so they compile without the physics library and do nothing in an engine
-// that has no physics installed. The Bullet world implements it.
+// The engine's view of physics: one step at the fixed step size, which buffers the trigger
+// crossings it finds and calls no script; the engine then takes them and delivers them
+// (Engine::deliverTriggerEvents, the last phase of each fixed step). Colliders and rigid bodies
+// talk to the world only through this interface, so they compile without the physics library and do
+// nothing in an engine that has no physics installed. The Bullet world implements it.
+
+#include <cstdint>
+#include <vector>
 
 #include <glm/vec3.hpp>
+
+#include "platform/scene/handle.h"
 
 namespace digsite {
 
@@ -27,11 +33,27 @@ struct PhysicsLink {
     void* record = nullptr;
 };
 
+// One trigger crossing found by a step: `first` hears of `second` first (see
+// trigger_events.h for who is told).
+struct TriggerEvent {
+    enum class Kind : std::uint8_t { Exit, Enter };
+    Kind kind = Kind::Enter;
+    Handle<Collider> first;
+    Handle<Collider> second;
+};
+
 class PhysicsSystem {
 public:
     virtual ~PhysicsSystem() = default;
-    // Advances the world by seconds and delivers the trigger events of this step.
+    // Advances the world by seconds and buffers the trigger crossings of this step in place of
+    // the last step's; no script runs inside it.
     virtual void step(float seconds) = 0;
+    // Moves the last step's crossings into `out` (cleared first), in delivery order: every
+    // exit, then every enter, each in the world's fixed, repeatable order.
+    virtual void takeTriggerEvents(std::vector<TriggerEvent>& out) = 0;
+    // Whether the collider is registered here now: an event whose collider left the world
+    // (a hook of the same delivery disabled or destroyed it) is dropped, as its leaving says.
+    virtual bool isRegistered(Collider& collider) const = 0;
 
     // Colliders and bodies register as they go live (OnEnable) and leave as they stop
     // (OnDisable). Leaving sends no exit events.

@@ -13,14 +13,14 @@ namespace {
 enum class Crossing { Enter, Exit };
 
 // A collider that has been destroyed, or is no longer live, takes no further part.
-Collider* stillLive(Handle h) {
-    auto* c = static_cast<Collider*>(HandleTable::lookup(h));
+Collider* stillLive(Handle<Collider> h) {
+    auto* c = h.get();
     return c && c->isActiveAndEnabled() ? c : nullptr;
 }
 
 // The components to notify on one side, taken before any hook runs.
-std::vector<Handle> receivers(const Collider& self) {
-    std::vector<Handle> out;
+std::vector<Handle<Component>> receivers(const Collider& self) {
+    std::vector<Handle<Component>> out;
     GameObject& own = self.gameObject();
     for (const auto& c : own.components()) out.push_back(c->handle());
     if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &own)
@@ -29,13 +29,13 @@ std::vector<Handle> receivers(const Collider& self) {
 }
 
 // Returns false once either collider is gone, which ends the whole delivery.
-bool notify(const std::vector<Handle>& targets, Handle selfHandle, Handle otherHandle,
-            Crossing crossing) {
-    for (Handle h : targets) {
+bool notify(const std::vector<Handle<Component>>& targets, Handle<Collider> selfHandle,
+            Handle<Collider> otherHandle, Crossing crossing) {
+    for (Handle<Component> h : targets) {
         Collider* self = stillLive(selfHandle);
         Collider* other = stillLive(otherHandle);
         if (!self || !other) return false;
-        auto* c = static_cast<Component*>(HandleTable::lookup(h));
+        auto* c = h.get();
         if (!c || !c->isActiveAndEnabled()) continue;
         if (crossing == Crossing::Enter)
             c->engine().guarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*other); });
@@ -46,10 +46,10 @@ bool notify(const std::vector<Handle>& targets, Handle selfHandle, Handle otherH
 }
 
 void deliver(Collider& a, Collider& b, Crossing crossing) {
-    const Handle ha = a.handle();
-    const Handle hb = b.handle();
-    const std::vector<Handle> onA = receivers(a);
-    const std::vector<Handle> onB = receivers(b);
+    const Handle<Collider> ha = handleOf(a);
+    const Handle<Collider> hb = handleOf(b);
+    const std::vector<Handle<Component>> onA = receivers(a);
+    const std::vector<Handle<Component>> onB = receivers(b);
     if (notify(onA, ha, hb, crossing)) notify(onB, hb, ha, crossing);
 }
 

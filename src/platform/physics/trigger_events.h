@@ -1,7 +1,8 @@
 #pragma once
-// Delivery of one trigger enter or exit between two colliders, exactly as the physics step
-// delivers it. The scenario runner's touch/leave call it directly, so a scripted contact and a
-// physics contact reach the scripts the same way, with or without a physics world.
+// Delivery of one trigger enter or exit between two colliders: the engine's trigger phase
+// (Engine::deliverTriggerEvents, after each physics step) calls it for every crossing the step
+// buffered, and the scenario runner's touch/leave call it directly, so a scripted contact and
+// a physics contact reach the scripts the same way, with or without a physics world.
 //
 // Receivers: every live component of a's object, then of a's body object when the collider
 // sits on a child of its body (a machine's script hears what its parts touch), each given b;

@@ -38,6 +38,7 @@ public:
     virtual std::string_view typeName() const = 0;
 
     GameObject& gameObject() const { return *gameObject_; }
+    Handle<Component> handle() const { return *this; }
     Engine& engine() const;
 
     bool isEnabled() const { return enabled_; }

@@ -27,6 +27,7 @@ public:
     ~GameObject() override;
 
     Engine& engine() const { return *engine_; }
+    Handle<GameObject> handle() const { return *this; }
 
     const std::string& name() const { return name_; }
     void setName(std::string name);

@@ -4,9 +4,9 @@
 
 namespace digsite {
 
-Object::Object() : handle_(HandleTable::acquire(this)) {}
+Object::Object() : id_(HandleTable::acquire(this)) {}
 Object::~Object() {
-    HandleTable::release(handle_);
+    HandleTable::release(id_);
 }
 
 std::vector<std::uint32_t>& HandleTable::freeList() {
@@ -14,7 +14,7 @@ std::vector<std::uint32_t>& HandleTable::freeList() {
     return list;
 }
 
-Handle HandleTable::acquire(Object* object) {
+HandleId HandleTable::acquire(Object* object) {
     auto& table = slots();
     auto& free = freeList();
     std::uint32_t index;
@@ -29,7 +29,7 @@ Handle HandleTable::acquire(Object* object) {
     return {index, table[index].generation};
 }
 
-void HandleTable::release(Handle handle) {
+void HandleTable::release(HandleId handle) {
     auto& table = slots();
     assert(handle.index > 0 && handle.index < table.size());
     Slot& slot = table[handle.index];

@@ -13,11 +13,16 @@
 
 namespace digsite {
 
-struct Handle {
+// The key of one slot of the table: {slot index, generation}. Untyped; only Handle<T> turns
+// it back into an object.
+struct HandleId {
     std::uint32_t index = 0;  // 0 is never a live slot
     std::uint32_t generation = 0;
-    friend bool operator==(Handle, Handle) = default;
+    friend bool operator==(HandleId, HandleId) = default;
 };
+
+template <class T>
+class Handle;
 
 // Base of everything a handle can name (game objects and components).
 class Object {
@@ -26,26 +31,30 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
-    Handle handle() const { return handle_; }
+    HandleId handleId() const { return id_; }
 
 private:
-    Handle handle_;
+    HandleId id_;
 };
 
 class HandleTable {
 public:
-    static Handle acquire(Object* object);
-    static void release(Handle handle);
-    // Inline, with the table's one reference taken once: scripts, tweens and triggers look
-    // handles up many times a frame.
-    static Object* lookup(Handle handle) noexcept {
-        const std::vector<Slot>& table = slots();
-        if (handle.index == 0 || handle.index >= table.size()) return nullptr;
-        const Slot& slot = table[handle.index];
-        return slot.generation == handle.generation ? slot.object : nullptr;
-    }
+    static HandleId acquire(Object* object);
+    static void release(HandleId id);
 
 private:
+    template <class T>
+    friend class Handle;
+    // Inline, with the table's one reference taken once: scripts, tweens and triggers look
+    // handles up many times a frame. Private: only a typed Handle, made from an object of its
+    // type, turns a slot back into an object, so no caller casts a lookup by hand.
+    static Object* lookup(HandleId id) noexcept {
+        const std::vector<Slot>& table = slots();
+        if (id.index == 0 || id.index >= table.size()) return nullptr;
+        const Slot& slot = table[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
+
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;
@@ -56,6 +65,36 @@ private:
     }
     static std::vector<std::uint32_t>& freeList();
 };
+
+// A weak handle to a T: made only from a T (or a handle to a type derived from T), so get()
+// returns that T while it lives and null once it is destroyed, never an object of another
+// type (a destroyed object's slot is reused under a new generation).
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(const T& target) noexcept : id_(static_cast<const Object&>(target).handleId()) {}
+    template <class U>
+    requires std::is_base_of_v<T, U> Handle(Handle<U> other)
+    noexcept : id_(other.id()) {}
+
+    // The one conversion from a slot back to T, sound because only a T made this handle.
+    T* get() const noexcept { return static_cast<T*>(HandleTable::lookup(id_)); }
+    explicit operator bool() const noexcept { return HandleTable::lookup(id_) != nullptr; }
+
+    HandleId id() const noexcept { return id_; }
+    std::uint32_t index() const noexcept { return id_.index; }
+    friend bool operator==(Handle, Handle) = default;
+
+private:
+    HandleId id_;
+};
+
+// The handle of an object, typed as the object is: handleOf(collider) is a Handle<Collider>.
+template <class T>
+Handle<T> handleOf(const T& target) noexcept {
+    return Handle<T>(target);
+}
 
 // Thrown when a script dereferences a reference that is empty or whose target is gone.
 class MissingReference : public std::runtime_error {
@@ -70,7 +109,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->handle() : Handle{}) {}
+    Ref(T* target) : handle_(target ? Handle<T>(*target) : Handle<T>{}) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
     requires std::is_base_of_v<T, U> Ref(const Ref<U>& other)
@@ -78,7 +117,7 @@ public:
 
     // Assigning a target keeps the field label, so later errors still name the field.
     Ref& operator=(T* target) {
-        handle_ = target ? static_cast<const Object*>(target)->handle() : Handle{};
+        handle_ = target ? Handle<T>(*target) : Handle<T>{};
         return *this;
     }
     Ref& operator=(std::nullptr_t) {
@@ -86,7 +125,7 @@ public:
         return *this;
     }
 
-    T* get() const noexcept { return static_cast<T*>(HandleTable::lookup(handle_)); }
+    T* get() const noexcept { return handle_.get(); }
     explicit operator bool() const noexcept { return get() != nullptr; }
     T* operator->() const { return &**this; }
     T& operator*() const {
@@ -95,7 +134,7 @@ public:
         return *target;
     }
 
-    Handle handle() const { return handle_; }
+    Handle<T> handle() const { return handle_; }
     const char* field() const { return field_; }
     void setField(const char* name) { field_ = name; }
 
@@ -103,7 +142,7 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
-    Handle handle_;
+    Handle<T> handle_;
     const char* field_ = nullptr;
 };
 

@@ -27,13 +27,13 @@ public:
     // names the notification in an ERROR line.
     void run(Engine& engine, std::string_view hook, Args... args) const {
         if (!call_) return;
-        auto* owner = static_cast<Component*>(HandleTable::lookup(owner_));
+        Component* owner = owner_.get();
         if (!owner) return;
         engine.guarded(owner, hook, [&] { call_(args...); });
     }
 
 private:
-    Handle owner_;
+    Handle<Component> owner_;
     std::function<void(Args...)> call_;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/services/services.h"
 
 #include "platform/engine.h"
-#include "platform/services/headless_http_client.h"
 
 namespace digsite {
 
@@ -22,10 +21,7 @@ std::unique_ptr<Services> makeHeadlessServices(Engine& engine, const ServiceSett
     services->url = std::make_unique<HeadlessUrlOpener>(engine);
     services->app = std::make_unique<HeadlessApp>(engine, settings.packageId, settings.platform,
                                                   settings.lineUp);
-    if (settings.network)
-        services->http = std::make_unique<HeadlessHttpClient>(engine, *services->clock);
-    else
-        services->http = std::make_unique<FakeHttpClient>(engine);
+    services->http = std::make_unique<FakeHttpClient>(engine);
     services->settings = std::make_unique<PlayerSettings>();
     services->dataDir = settings.dataDir;
     return services;

@@ -79,15 +79,13 @@ struct ServiceSettings {
     // When set, consent is remembered here instead, e.g. one MemoryConsentStore shared by
     // every restart of a run that must leave nothing on disk.
     std::shared_ptr<ConsentStore> consentStore;
-    // HTTP. Off: a FakeHttpClient (canned answers and "file://" only), for tests that must
-    // not reach a network. On: a HeadlessHttpClient, the real client for every address but
-    // "file://", each download finished inside get(); headless runs of the app use it.
-    bool network = false;
     // The line-up the run plays (AppService::lineUp); empty: none to choose between.
     std::string lineUp;
 };
 
-// Every service, journaling into engine.journal(). Install with engine.setServices(...)
+// Every service, journaling into engine.journal(). HTTP is a FakeHttpClient (canned answers
+// and "file://" only), so engine and script tests never reach a network; the app and the
+// window replace it with a real client from src/backends/. Install with engine.setServices(...)
 // before the first scene loads: overlays and markers register with the minimap service as
 // they go live. The advertising consent is read once, now.
 std::unique_ptr<Services> makeHeadlessServices(Engine& engine, const ServiceSettings& settings);

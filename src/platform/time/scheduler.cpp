@@ -23,13 +23,13 @@ Scheduler::~Scheduler() {
         if (state.frame) state.frame.destroy();
 }
 
-RoutineId Scheduler::adopt(Routine routine, Handle owner, RoutineId parent) {
+RoutineId Scheduler::adopt(Routine routine, Handle<Component> owner, RoutineId parent) {
     const RoutineId id = nextId_++;
     Routine::Handle frame = routine.release();
     frame.promise().engine = &engine_;
     frame.promise().id = id;
     routines_.emplace(id, RoutineState{frame, owner, parent, 0, false});
-    byOwner_[owner.index].push_back(id);
+    byOwner_[owner.index()].push_back(id);
     return id;
 }
 
@@ -70,7 +70,7 @@ void Scheduler::step(RoutineId id) {
     auto it = routines_.find(id);
     if (it == routines_.end()) return;
     Routine::Handle frame = it->second.frame;
-    const Component* owner = static_cast<const Component*>(HandleTable::lookup(it->second.owner));
+    const Component* owner = it->second.owner.get();
     it->second.resuming = true;
     const bool ok = engine_.guarded(owner, "routine", [&] {
         frame.resume();
@@ -96,10 +96,10 @@ void Scheduler::finish(RoutineId id) {
         return;
     }
     const RoutineId parent = it->second.parent;
-    const Handle owner = it->second.owner;
+    const Handle<Component> owner = it->second.owner;
     it->second.frame.destroy();
     routines_.erase(it);
-    if (auto list = byOwner_.find(owner.index); list != byOwner_.end()) {
+    if (auto list = byOwner_.find(owner.index()); list != byOwner_.end()) {
         eraseValue(list->second, id);
         if (list->second.empty()) byOwner_.erase(list);
     }
@@ -117,7 +117,7 @@ void Scheduler::stop(RoutineId id) {
 }
 
 void Scheduler::stopAll(const Component& owner) {
-    auto list = byOwner_.find(owner.handle().index);
+    auto list = byOwner_.find(owner.handle().index());
     if (list == byOwner_.end()) return;
     const std::vector<RoutineId> ids = list->second;
     for (RoutineId id : ids) {
@@ -167,13 +167,13 @@ Scheduler::CallId Scheduler::invoke(Component& owner, std::function<void()> call
                                     double delaySeconds, double rateSeconds) {
     const CallId id = nextId_++;
     calls_.emplace(id, Call{owner.handle(), std::move(call), rateSeconds});
-    callsByOwner_[owner.handle().index].push_back(id);
+    callsByOwner_[owner.handle().index()].push_back(id);
     push(gameQueue_, engine_.time().time + std::max(0.0, delaySeconds), Kind::Call, id, 0);
     return id;
 }
 
 void Scheduler::cancelAll(const Component& owner) {
-    auto list = callsByOwner_.find(owner.handle().index);
+    auto list = callsByOwner_.find(owner.handle().index());
     if (list == callsByOwner_.end()) return;
     for (CallId id : list->second) calls_.erase(id);
     callsByOwner_.erase(list);
@@ -204,8 +204,7 @@ void Scheduler::runQueue(Queue& queue, double now, bool realtime) {
         } else {
             auto it = calls_.find(e.id);
             if (it == calls_.end()) continue;
-            const auto* owner =
-                static_cast<const Component*>(HandleTable::lookup(it->second.owner));
+            const auto* owner = it->second.owner.get();
             if (!owner) {
                 calls_.erase(it);
                 continue;
@@ -217,7 +216,7 @@ void Scheduler::runQueue(Queue& queue, double now, bool realtime) {
                 push(queue, e.due + std::max(rate, 1e-6), Kind::Call, e.id, 0);
             } else {
                 calls_.erase(it);
-                if (auto list = callsByOwner_.find(owner->handle().index);
+                if (auto list = callsByOwner_.find(owner->handle().index());
                     list != callsByOwner_.end()) {
                     eraseValue(list->second, e.id);
                     if (list->second.empty()) callsByOwner_.erase(list);

@@ -69,7 +69,7 @@ private:
     using Queue = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
     struct RoutineState {
         Routine::Handle frame;
-        Handle owner;
+        Handle<Component> owner;
         RoutineId parent = 0;
         std::uint32_t serial = 0;  // bumps on every wait
         bool parked = false;
@@ -79,12 +79,12 @@ private:
         bool stopped = false;
     };
     struct Call {
-        Handle owner;
+        Handle<Component> owner;
         std::function<void()> fn;
         double rate;
     };
 
-    RoutineId adopt(Routine routine, Handle owner, RoutineId parent);
+    RoutineId adopt(Routine routine, Handle<Component> owner, RoutineId parent);
     // Resumes and, if the routine finished, cleans up and resumes its parent.
     void step(RoutineId id);
     void finish(RoutineId id);

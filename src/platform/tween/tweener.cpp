@@ -169,7 +169,7 @@ void Tweener::advance(float deltaSeconds) {
     for (std::size_t i = 0; i < count; ++i) {
         Tween& tween = tweens_[i];
         if (tween.id == 0) continue;  // ended: a gap until the next compaction
-        auto* object = static_cast<GameObject*>(HandleTable::lookup(tween.target));
+        auto* object = tween.target.get();
         if (!object) {  // its object is gone: dropped without completion
             tween.id = 0;
             ++gaps_;
@@ -190,10 +190,10 @@ void Tweener::advance(float deltaSeconds) {
         if (tween.end == kNoEnd) continue;
         End end = takeEnd(tween.end);
         if (end.onComplete) {
-            const auto* owner = static_cast<const Component*>(HandleTable::lookup(end.owner));
+            const auto* owner = end.owner.get();
             // The action belongs to the script that started the tween; with that script gone
             // it has nothing left to act for (and would reach freed memory).
-            const bool ownerGone = end.owner.index != 0 && !owner;
+            const bool ownerGone = end.owner.index() != 0 && !owner;
             if (!ownerGone) engine_.guarded(owner, "tween completion", end.onComplete);
         }
         if (end.done) end.done->fire();

@@ -37,10 +37,10 @@ enum class TweenProperty : std::uint8_t {
 
 struct TweenOptions {
     std::function<void()> onComplete;
-    Handle owner;  // the component named in the ERROR line if the action throws
+    Handle<Component> owner;  // the component named in the ERROR line if the action throws
     Ease ease = Ease::OutQuad;
 
-    static TweenOptions then(std::function<void()> onComplete, Handle owner = {}) {
+    static TweenOptions then(std::function<void()> onComplete, Handle<Component> owner = {}) {
         return {std::move(onComplete), owner, Ease::OutQuad};
     }
 };
@@ -74,7 +74,7 @@ private:
     // `ends_`, named by index.
     struct Tween {
         TweenId id;
-        Handle target;
+        Handle<GameObject> target;
         TweenProperty property;
         Ease ease;
         glm::vec3 from, to;
@@ -91,7 +91,7 @@ private:
     };
     struct End {
         std::function<void()> onComplete;
-        Handle owner;
+        Handle<Component> owner;
         std::optional<Signal> done;
     };
     static constexpr std::uint32_t kNoEnd = ~std::uint32_t(0);

@@ -9,6 +9,7 @@
 
 namespace digsite {
 
+class GameObject;
 template <class T>
 class TypeBuilder;
 
@@ -20,6 +21,13 @@ public:
     glm::vec4 color{1.0f};
 
     static void describe(TypeBuilder<Text>& type);
+};
+
+// A text a script puts into a label from a field of its own (a briefing, an instruction):
+// measured against that label's rectangle by `digsite check` like the label's own text.
+struct ScriptText {
+    const GameObject* label;
+    const std::string* text;
 };
 
 }  // namespace digsite

@@ -1,4 +1,4 @@
-#include "frontend/bench_window.h"
+#include "main/bench_window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,10 +10,10 @@
 
 #include "app/app.h"
 #include "app/bench_frame.h"
-#include "app/run_command.h"
 #include "core/LevelManager.h"
 #include "frontend/frontend.h"
 #include "frontend/scene_renderer.h"
+#include "main/run_command.h"
 #include "platform/engine.h"
 
 namespace digsite {

@@ -1,4 +1,4 @@
-#include "app/run_command.h"
+#include "main/run_command.h"
 
 #include <CLI/CLI.hpp>
 

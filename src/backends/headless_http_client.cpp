@@ -1,4 +1,4 @@
-#include "platform/services/headless_http_client.h"
+#include "backends/headless_http_client.h"
 
 #include <string>
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/services/curl_http_client.h"
+#include "backends/curl_http_client.h"
 
 namespace digsite {
 

@@ -1,4 +1,4 @@
-#include "platform/services/image_decoder.h"
+#include "backends/image_decoder.h"
 
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared first.

@@ -11,12 +11,13 @@
 #include "app/bench_soak.h"
 #include "app/check_command.h"
 #include "app/command_line.h"
-#include "app/run_command.h"
 #include "core/build_settings.h"
+#include "main/run_command.h"
 #include "platform/content/scene_loader.h"
 #ifdef DIGSITE_HAS_FRONTEND
-#include "frontend/bench_window.h"
 #include "frontend/text_fit.h"
+#include "level/script_texts.h"
+#include "main/bench_window.h"
 #include "platform/scene/game_object.h"
 #endif
 
@@ -101,9 +102,10 @@ int main(int argc, char** argv) {
         if (!texts.unavailable().empty())
             return digsite::runCheck(checkDir, {}, "texts not measured: " + texts.unavailable());
         return digsite::runCheck(
-            checkDir,
-            [&](const std::vector<digsite::GameObject*>& roots, const std::filesystem::path& file,
-                std::vector<std::string>& warnings) { texts.check(roots, file, warnings); });
+            checkDir, [&](const std::vector<digsite::GameObject*>& roots,
+                          const std::filesystem::path& file, std::vector<std::string>& warnings) {
+                texts.check(roots, scriptTexts(roots), file, warnings);
+            });
 #else
         return digsite::runCheck(checkDir, {},
                                  "texts not measured: built without the window (DIGSITE_FRONTEND)");

@@ -1,4 +1,4 @@
-#include "platform/services/xdg_url_opener.h"
+#include "backends/xdg_url_opener.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

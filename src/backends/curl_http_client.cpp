@@ -1,4 +1,4 @@
-#include "platform/services/curl_http_client.h"
+#include "backends/curl_http_client.h"
 
 #include <curl/curl.h>
 
