@@ -5,6 +5,7 @@
 #include "core/KeepAcrossScenes.h"
 #include "core/LevelManager.h"
 #include "core/LevelSelection.h"
+#include "core/LineUpSwitch.h"
 #include "core/LoadingScene.h"
 #include "core/MainMenuUI.h"
 #include "core/MenuNotice.h"
@@ -112,6 +113,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<BestTime>();
     types.add<SettingsScreen>();
     types.add<PanelSwitch>();
+    types.add<LineUpSwitch>();
     types.add<MenuNotice>();
     types.add<MachineControls>();
     types.add<Timer>();
@@ -177,6 +179,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<adManagerTesting>();
     registerStaticReset(&KeepAcrossScenes::resetStatics);
     registerStaticReset(&GameManager::resetStatics);
+    registerStaticReset(&LineUpSwitch::resetStatics);
     registerStaticReset(&EnemyLeft::resetStatics);
     registerStaticReset(&CrossPromo::resetStatics);
     registerStaticReset(&PromoBanner::resetStatics);
