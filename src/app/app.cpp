@@ -56,13 +56,56 @@ void App::build() {
     // only for the others.
     engine.scenes().setProvider([this, &engine](const std::string& name) {
         SceneManager::Prepared prepared;
-        if (loader_)
+        std::optional<std::string> lineUp;
+        if (AppService* app = engine.services().app.get()) lineUp = app->takeLineUpSwitch();
+        if (lineUp)
+            prepared = prepareInLineUp(engine, *lineUp, name);
+        else if (loader_)
             prepared = loader_->prepare(engine, name);
         else
             prepared.error = "no scene named \"" + name + "\" (and no content folder)";
         if (!prepared.build) loadError_ = prepared.error;
         return prepared;
     });
+}
+
+SceneManager::Prepared App::prepareInLineUp(Engine& engine, const std::string& name,
+                                            const std::string& scene) {
+    const std::optional<LineUp> folders =
+        options_.lineUps ? options_.lineUps(name) : std::optional<LineUp>();
+    if (!folders) {
+        engine.log().warning(
+            "no line-up \"" + name + "\" to switch to: this run plays " +
+            (options_.services.lineUp.empty() ? "one content folder" : options_.services.lineUp));
+        if (!loader_) return {nullptr, "no scene named \"" + scene + "\" (and no content folder)"};
+        return loader_->prepare(engine, scene);
+    }
+    SceneLoader loader(*options_.types, folders->contentDir);
+    SceneList list = loader.readSceneList();
+    if (!list.error.empty()) return {nullptr, list.error};
+    SceneManager::Prepared prepared = loader.prepare(engine, scene);
+    if (!prepared.build) return prepared;
+    prepared.build = [this, name, folders = *folders, loader = std::move(loader),
+                      scenes = std::move(list.scenes),
+                      build = std::move(prepared.build)](Engine& e) mutable {
+        // The scene before has gone (its OnDestroy hooks wrote to its own store): flush that
+        // store and take up this line-up's before anything of the new scene wakes.
+        e.store().flush();
+        auto store = std::make_unique<FileKeyValueStore>(folders.storePath, e.log());
+        e.setStore(store.get());
+        Preferences::bindStore(&e.store());
+        fileStore_ = std::move(store);
+        loader_ = std::move(loader);
+        sceneList_ = std::move(scenes);
+        options_.contentDir = folders.contentDir;
+        options_.storePath = folders.storePath;
+        options_.services.lineUp = name;
+        replaceAppService();
+        e.log().info("line-up " + name + ": " + folders.contentDir.string() + ", progress in " +
+                     folders.storePath.string());
+        build(e);
+    };
+    return prepared;
 }
 
 void App::setPackageId(std::string packageId) {
@@ -78,7 +121,8 @@ void App::setPlatform(Platform platform) {
 void App::replaceAppService() {
     if (!engine_) return;
     const ServiceSettings& s = options_.services;
-    engine_->services().app = std::make_unique<HeadlessApp>(*engine_, s.packageId, s.platform);
+    engine_->services().app =
+        std::make_unique<HeadlessApp>(*engine_, s.packageId, s.platform, s.lineUp);
 }
 
 bool App::loadScene(const std::string& name) {

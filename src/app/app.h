@@ -5,6 +5,10 @@
 // on a device does; the App object itself is the device: it keeps the store file, the
 // remembered advertising consent and the build settings.
 //
+// A switch of line-up (the main menu's) is a reload rather than a relaunch: the next scene
+// comes from the other line-up's folder and the progress from its store, on the same engine,
+// window and services (the advertising consent is the one this run began with).
+//
 // The App never starts a scene by itself: start() (the game's launch) and restart() load the
 // first scene of the list, loadScene() any scene. A scenario begins with an app that has
 // loaded nothing, so its first `scene` command is the first thing the game does.
@@ -17,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "platform/content/scene_loader.h"
 #include "platform/engine.h"
 #include "platform/services/services.h"
@@ -57,6 +62,11 @@ struct AppOptions {
     // Called when quitting, after the store flush and before the engine is torn down: the
     // last moment its journal can be read.
     std::function<void(Engine&)> beforeTearDown;
+    // The line-ups the player may switch between on the main menu (AppService::switchLineUp):
+    // the folders of the one named, nothing for a name that is none. Unset: the run has one
+    // content folder and store (--content, --store) and no switch. services.lineUp names the
+    // line-up the run starts on, whose folders contentDir and storePath are.
+    std::function<std::optional<LineUp>(const std::string& name)> lineUps;
 };
 
 class App final : public GameSession {
@@ -109,6 +119,10 @@ public:
 private:
     void build();
     void replaceAppService();
+    // The next scene from the line-up `name`: prepared from its folder, and its store taken up
+    // as the scene builds, once the scene before has gone with the store it wrote.
+    SceneManager::Prepared prepareInLineUp(Engine& engine, const std::string& name,
+                                           const std::string& scene);
 
     AppOptions options_;
     std::optional<SceneLoader> loader_;

@@ -113,11 +113,21 @@ std::string levelRangeError(const std::string& level, int levelCount) {
 }
 
 LineUp lineUpPaths(const std::string& name) {
-    const std::filesystem::path store = FileKeyValueStore::defaultPath();
+    return lineUpPaths(name, FileKeyValueStore::defaultPath().parent_path());
+}
+
+LineUp lineUpPaths(const std::string& name, const std::filesystem::path& dataDir) {
     if (name == "b")
-        return {builtinContentDir() / kLineUpFolderB,
-                store.parent_path() / kLineUpFolderB / store.filename()};
-    return {builtinContentDir(), store};
+        return {builtinContentDir() / kLineUpFolderB, dataDir / kLineUpFolderB / "store.kv"};
+    return {builtinContentDir(), dataDir / "store.kv"};
+}
+
+std::function<std::optional<LineUp>(const std::string&)> lineUpChoices(
+    std::filesystem::path dataDir) {
+    return [dataDir = std::move(dataDir)](const std::string& name) -> std::optional<LineUp> {
+        if (name != "a" && name != "b") return std::nullopt;
+        return lineUpPaths(name, dataDir);
+    };
 }
 
 CLI::Option* addLineUpOption(CLI::App& command, std::string& name) {

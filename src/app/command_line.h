@@ -5,6 +5,8 @@
 // instead of the parser's own, which print ranges as 309-digit numbers.
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +55,13 @@ inline constexpr const char* kLineUpFolderB = "lineup-b";
 // The line-up's folders; `name` is "a" or "b" (the option's check). The store is under the
 // data folder as it is when called (after --data-dir is applied).
 LineUp lineUpPaths(const std::string& name);
+// The same over the data folder `dataDir`: store.kv there for "a", lineup-b/store.kv for "b".
+LineUp lineUpPaths(const std::string& name, const std::filesystem::path& dataDir);
+
+// The line-ups a run may switch between over the data folder `dataDir` (the main menu's
+// switch, AppOptions::lineUps): "a" and "b", nothing for any other name.
+std::function<std::optional<LineUp>(const std::string&)> lineUpChoices(
+    std::filesystem::path dataDir);
 
 // Adds --lineup a|b (default a) to `command`, into `name`.
 CLI::Option* addLineUpOption(CLI::App& command, std::string& name);

@@ -904,8 +904,19 @@ int runScenarioFiles(const std::vector<std::string>& files, const RunnerOptions&
             if (!fileOptions.app.storePath) {
                 // Without a folder the app keeps its store in memory: restarts still see it.
                 folder.emplace();
+                AppOptions& app = fileOptions.app;
+                std::optional<LineUp> lineUp;
+                if (!folder->path().empty() && !app.services.lineUp.empty()) {
+                    // Both line-ups' stores in the folder, as in a data folder.
+                    app.lineUps = lineUpChoices(folder->path());
+                    lineUp = app.lineUps(app.services.lineUp);
+                }
+                if (!lineUp) {
+                    app.lineUps = nullptr;
+                    app.services.lineUp.clear();
+                }
                 if (!folder->path().empty())
-                    fileOptions.app.storePath = folder->path() / "store.kv";
+                    app.storePath = lineUp ? lineUp->storePath : folder->path() / "store.kv";
             }
             one = runScenario(scenario, fileOptions, out, err);
         } catch (const std::exception& e) {

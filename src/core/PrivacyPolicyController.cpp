@@ -8,10 +8,6 @@
 
 namespace digsite {
 
-namespace {
-constexpr const char* kPolicyAgreed = "PolicyAgreed";
-}
-
 PrivacyPolicyController::PrivacyPolicyController()
     : PrivacyPolicyLink(build::privacyPolicyPage()) {}
 

@@ -16,6 +16,8 @@ class TypeBuilder;
 class PrivacyPolicyController final : public Behaviour {
     DIGSITE_COMPONENT(PrivacyPolicyController)
 public:
+    // The store key of the player's agreement.
+    static constexpr const char* kPolicyAgreed = "PolicyAgreed";
     // The privacy-policy address, from the build's settings.
     const std::string PrivacyPolicyLink;
 

@@ -111,6 +111,7 @@ Frontend::Frontend(GameSession& session, FrontendOptions options)
         p->renderScale = s.renderScale;
         p->cameraSensitivity = s.cameraSensitivity;
         p->invertCamera = s.invertCamera;
+        p->lineUp = s.lineUp;
         settingsSeen_ = p->version;
         audio_->setVolumes({s.volume, s.effectsVolume, s.musicVolume});
     }
@@ -197,6 +198,7 @@ void Frontend::applyPlayerSettings() {
         s.renderScale = p->renderScale;
         s.cameraSensitivity = p->cameraSensitivity;
         s.invertCamera = p->invertCamera;
+        s.lineUp = p->lineUp;
         audio_->setVolumes({s.volume, s.effectsVolume, s.musicVolume});
         if (p->vsync != s.vsync) {
             s.vsync = p->vsync;

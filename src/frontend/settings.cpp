@@ -135,7 +135,7 @@ Settings parseSettings(const std::string& text, std::vector<std::string>& refuse
     onlyKeys(json, "",
              {"version", "resolution", "fullscreen", "vsync", "volume", "effectsVolume",
               "musicVolume", "shadows", "renderScale", "cameraSensitivity", "invertCamera",
-              "quality", "frameCap", "bindings"});
+              "quality", "frameCap", "lineup", "bindings"});
     Settings s = defaultSettings();
     if (json.contains("version") &&
         !(json["version"].is_number_integer() && wide(json["version"]) == kFormatVersion))
@@ -201,6 +201,12 @@ Settings parseSettings(const std::string& text, std::vector<std::string>& refuse
             refuse(refused, "/frameCap", expected, f, std::to_string(s.frameCap));
         else
             s.frameCap = f.get<int>();
+    }
+    if (json.contains("lineup")) {
+        const Json& l = json["lineup"];
+        if (!l.is_string() || (l.get<std::string>() != "a" && l.get<std::string>() != "b"))
+            fail("/lineup", "\"a\" or \"b\" (the line-up the main menu's switch chose)");
+        s.lineUp = l.get<std::string>();
     }
     if (json.contains("bindings")) {
         const Json& b = json["bindings"];
@@ -276,6 +282,7 @@ std::string formatSettings(const Settings& s) {
     json["invertCamera"] = s.invertCamera;
     json["quality"] = s.quality;
     json["frameCap"] = s.frameCap;
+    json["lineup"] = s.lineUp;
     Json axes = Json::object();
     for (const auto& [name, a] : s.bindings.axes)
         axes[name] = {{"negative", a.negativeKeys},   {"positive", a.positiveKeys},

@@ -40,6 +40,9 @@ struct Settings {
     // Frames a second at most when vsync is off or does not hold the frame: 0 is the
     // display's refresh rate (60 where the display does not say), else 15 .. 1000.
     int frameCap = 0;
+    // The line-up the main menu's switch chose last: "a" or "b". `digsite play` starts on it
+    // when no --lineup (nor --content) is given.
+    std::string lineUp = "a";
     Bindings bindings;
 };
 Settings defaultSettings();

@@ -5,6 +5,7 @@
 #include "core/KeepAcrossScenes.h"
 #include "core/LevelManager.h"
 #include "core/LevelSelection.h"
+#include "core/LineUpSwitch.h"
 #include "core/LoadingScene.h"
 #include "core/MainMenuUI.h"
 #include "core/MenuNotice.h"
@@ -22,6 +23,7 @@
 #include "level/LevelStartingMechanism.h"
 #include "level/MachineControls.h"
 #include "level/MissionUI.h"
+#include "level/PiecesLeft.h"
 #include "level/RunTimeInst.h"
 #include "level/TaskLine.h"
 #include "level/Timer.h"
@@ -111,6 +113,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<BestTime>();
     types.add<SettingsScreen>();
     types.add<PanelSwitch>();
+    types.add<LineUpSwitch>();
     types.add<MenuNotice>();
     types.add<MachineControls>();
     types.add<Timer>();
@@ -118,6 +121,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<LevelCast>();
     types.add<InstructOnStart>();
     types.add<DeactivateOnStart>();
+    types.add<PiecesLeft>();
     types.add<MissionUI>();
     types.add<AutoType>();
     types.add<Faderr>();
@@ -175,6 +179,7 @@ void registerScriptTypes(TypeRegistry& types) {
     types.add<adManagerTesting>();
     registerStaticReset(&KeepAcrossScenes::resetStatics);
     registerStaticReset(&GameManager::resetStatics);
+    registerStaticReset(&LineUpSwitch::resetStatics);
     registerStaticReset(&EnemyLeft::resetStatics);
     registerStaticReset(&CrossPromo::resetStatics);
     registerStaticReset(&PromoBanner::resetStatics);

@@ -177,6 +177,9 @@ int RunCommand::execute() const {
     RunnerOptions options;
     options.app.contentDir = contentOr(contentDir_, lineUpPaths(lineup_).contentDir);
     if (!storeFile_.empty()) options.app.storePath = storeFile_;
+    // The main menu's switch works in a file's fresh folder, which holds both stores; a
+    // folder or store of the command line's own is the one the whole run plays.
+    if (contentDir_.empty() && storeFile_.empty()) options.app.services.lineUp = lineup_;
     options.app.frameSeconds = static_cast<float>(frameSeconds_);
     options.verbose = verbose_;
     return runScenarioFiles(files_, options, std::cout, std::cerr);
@@ -188,7 +191,11 @@ PlayCommand::PlayCommand(CLI::App& parser)
                          "content folder (default: the built-in content)");
     command_->add_option("--store", storeFile_,
                          "key-value store file (default: the user's data folder)");
-    addLineUpOption(*command_, lineup_);
+    addLineUpOption(*command_, lineup_)
+        ->description(
+            "the line-up: a (ten levels) or b (twenty levels), each with its own progress "
+            "(default: in a window the one the main menu chose last, else a)")
+        ->default_str("");
     command_->add_option("--scene", start_.scene, "start in this scene instead of the first");
     command_->add_option(
         "--level", start_.level,
@@ -236,13 +243,27 @@ int PlayCommand::execute() const {
     };
     overrideUserDirs(given(dataDir_), given(configDir_));
     AppOptions options;
-    const LineUp lineup = lineUpPaths(lineup_);
+    // The line-up the main menu's switch chose last is remembered in the window's settings;
+    // --lineup, --content and --store win over it, and a headless run plays a unless told.
+    const bool ownFolders = !contentDir_.empty() || !storeFile_.empty();
+    std::string name = lineup_;
+#ifdef DIGSITE_HAS_FRONTEND
+    if (!headless_ && !ownFolders && command_->count("--lineup") == 0)
+        name = loadSettings(defaultSettingsPath()).settings.lineUp;
+#endif
+    if (!ownFolders) {
+        options.services.lineUp = name;
+        options.lineUps = lineUpChoices(FileKeyValueStore::defaultPath().parent_path());
+    }
+    const LineUp lineup = lineUpPaths(name);
     options.contentDir = contentOr(contentDir_, lineup.contentDir);
     if (std::string error = startLevelError(start_, options.contentDir); !error.empty())
         return usageError("digsite play", error);
     options.storePath = storeFile_.empty() ? lineup.storePath : std::filesystem::path(storeFile_);
-    // The device data folder: the advertising consent is kept beside the store.
-    options.services.dataDir = options.storePath->parent_path();
+    // The device data folder: the advertising consent is kept beside the store; with line-ups
+    // in the data folder's own (a's), once for both, as the menu switches between them.
+    options.services.dataDir =
+        ownFolders ? options.storePath->parent_path() : lineUpPaths("a").storePath.parent_path();
     options.frameSeconds = static_cast<float>(frameSeconds_);
     if (!headless_) {
 #ifdef DIGSITE_HAS_FRONTEND

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/app.h"
 #include "app/command_line.h"
 #include "core/GameManager.h"
 #include "core/Preferences.h"
+#include "platform/services/services.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/user_dirs.h"
 
@@ -75,6 +77,63 @@ TEST_F(LineUps, FinishingALevelOfOneLeavesTheOtherStoreAlone) {
     finish("a", 4);
     EXPECT_EQ(stored(storeA, "levelUnlock"), 5);
     EXPECT_EQ(stored(storeB, "levelUnlock"), 11);
+}
+
+// The main menu's switch, asked of the app as a script does and taken as the next scene loads.
+class MenuSwitch : public LineUps {
+protected:
+    AppOptions options(std::function<std::optional<LineUp>(const std::string&)> lineUps) {
+        AppOptions o;
+        o.contentDir = builtinContentDir();
+        o.storePath = dir / "data" / "store.kv";
+        o.services.lineUp = lineUps ? "a" : "";
+        o.lineUps = std::move(lineUps);
+        return o;
+    }
+    static bool switchTo(App& app, const std::string& name) {
+        app.engine().services().app->switchLineUp(name);
+        return app.loadScene("MainMenu");
+    }
+    static bool shows(App& app, const char* path) {
+        const GameObject* o = app.engine().findPath(path);
+        return o && o->isActiveInHierarchy();
+    }
+};
+
+TEST_F(MenuSwitch, ANameThatIsNoLineUpWarnsAndStays) {
+    App app(options(lineUpChoices(dir / "data")));
+    ASSERT_TRUE(app.loadScene("MainMenu"));
+    app.engine().store().setInt("levelUnlock", 3);
+    ASSERT_TRUE(switchTo(app, "c"));
+    EXPECT_EQ(app.engine().log().count("WARNING no line-up \"c\" to switch to: this run plays a"),
+              1);
+    EXPECT_EQ(app.engine().services().app->lineUp(), "a");
+    EXPECT_EQ(app.engine().store().getInt("levelUnlock", 0), 3);
+    EXPECT_TRUE(shows(app, "Canvas/LineUp/TownWorks"));
+}
+
+TEST_F(MenuSwitch, ABrokenFolderFailsTheLoadAndKeepsTheLineUpPlaying) {
+    std::filesystem::create_directories(dir / "broken");
+    std::ofstream(dir / "broken" / "scenes.json") << "{";
+    App app(options([this](const std::string&) {
+        return std::optional<LineUp>(LineUp{dir / "broken", dir / "broken.kv"});
+    }));
+    ASSERT_TRUE(app.loadScene("MainMenu"));
+    app.engine().store().setInt("levelUnlock", 3);
+    EXPECT_FALSE(switchTo(app, "b"));
+    EXPECT_NE(app.takeLoadError().value_or("").find("scenes.json"), std::string::npos);
+    EXPECT_EQ(app.engine().scenes().current(), "MainMenu");
+    EXPECT_EQ(app.options().contentDir, builtinContentDir());
+    EXPECT_EQ(app.engine().services().app->lineUp(), "a");
+    EXPECT_EQ(app.engine().store().getInt("levelUnlock", 0), 3);
+    EXPECT_FALSE(std::filesystem::exists(dir / "broken.kv"));
+}
+
+TEST_F(MenuSwitch, ARunOfOneFolderHidesTheSwitch) {
+    App app(options(nullptr));
+    ASSERT_TRUE(app.loadScene("MainMenu"));
+    EXPECT_FALSE(shows(app, "Canvas/LineUp"));
+    EXPECT_TRUE(shows(app, "Canvas/Play"));
 }
 
 }  // namespace

@@ -166,9 +166,11 @@ TEST(SettingsTest, TheWrittenFileReadsBackAsWritten) {
     s.volume = 0.25f;
     s.quality = "medium";
     s.frameCap = 30;
+    s.lineUp = "b";
     s.bindings.axes["Vertical"].positiveKeys = {"I"};
     const Settings back = parseSettings(formatSettings(s));
     EXPECT_EQ(back.width, 1920);
+    EXPECT_EQ(back.lineUp, "b");
     EXPECT_EQ(back.quality, "medium");
     EXPECT_EQ(back.frameCap, 30);
     EXPECT_TRUE(back.fullscreen);
@@ -209,6 +211,8 @@ TEST(SettingsTest, FaultsNameTheirPlace) {
         {"{ \"frameCap\": 10 }", "/frameCap"},
         {"{ \"frameCap\": 60.5 }", "/frameCap"},
         {"{ \"frameCap\": 100000 }", "/frameCap"},
+        {"{ \"lineup\": \"c\" }", "/lineup"},
+        {"{ \"lineup\": 2 }", "/lineup"},
         {"{ \"volume\": 1e999 }", "/"},
     };
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 
 #include "app/app.h"
 #include "frontend/frontend.h"
+#include "frontend/settings.h"
 #include "main/run_command.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
@@ -395,6 +396,43 @@ TEST_F(WindowTest, F12SavesTheFrameAndSaysWhereOnScreen) {
 
 // A newcomer's first minutes by keys alone: the consent card, Play, level 1, the briefing's
 // Start, the legend and the task line, pausing, the settings screen and back to play.
+TEST_F(WindowTest, TheCampaignSwitchReloadsTheMenuIntoLineUpBAndIsRemembered) {
+    frontend_.reset();
+    app_.reset();
+    AppOptions options;
+    options.contentDir = builtinContentDir();
+    options.storePath = dir_ / "store.kv";
+    options.services.dataDir = dir_;
+    options.services.lineUp = "a";
+    options.lineUps = lineUpChoices(dir_);
+    app_ = std::make_unique<App>(std::move(options));
+    FrontendOptions fo;
+    fo.contentDir = builtinContentDir();
+    fo.services = app_->options().services;
+    fo.settings.vsync = false;
+    fo.settingsPath = dir_ / "settings.json";
+    frontend_ = std::make_unique<Frontend>(*app_, std::move(fo));
+
+    start({"MainMenu", ""});
+    frames(2);
+    click("PrivacyPanel/Continue");
+    frames(2);
+    click("Canvas/LineUp");
+    frames(3);
+    EXPECT_EQ(app_->options().contentDir, builtinContentDir() / "lineup-b");
+    EXPECT_TRUE(engine().findPath("Canvas/LineUp/SnowAndStone")->isActive());
+    EXPECT_FALSE(engine().findPath("PrivacyPanel")->isActive());
+    EXPECT_EQ(loadSettings(dir_ / "settings.json").settings.lineUp, "b");
+    const Picture menu = capture();
+    save(menu, "menu_lineup_b.png");
+    expectRealFrame(menu);
+    click("Canvas/Play");
+    for (int i = 0; i < 120 && engine().scenes().current() != "LevelSelection"; ++i) frames(1);
+    ASSERT_EQ(engine().scenes().current(), "LevelSelection");
+    EXPECT_EQ(engine().findPath("Canvas/Levels")->childCount(), 20);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "lineup-b" / "store.kv"));
+}
+
 TEST_F(WindowTest, KeysAloneReachLevelOnePauseAndOpenTheSettings) {
     start({"MainMenu", ""});
     frames(2);

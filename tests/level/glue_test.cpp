@@ -2,12 +2,13 @@
 // or (watching "renderer") once a marker's renderer is;
 // LevelCast brings a level's shared machines in when the level root comes on; InstructOnStart
 // announces a hand-over and DeactivateOnStart puts out finished markers when the object they
-// sit on starts.
+// sit on starts. PiecesLeft keeps the pieces still to break of a rock group on a label.
 
 #include "level/ActivateWhenInactive.h"
 #include "level/DeactivateOnStart.h"
 #include "level/InstructOnStart.h"
 #include "level/LevelCast.h"
+#include "level/PiecesLeft.h"
 #include "level/RunTimeInst.h"
 #include "level/level_scene.h"
 #include "platform/render/renderer.h"
@@ -262,6 +263,62 @@ TEST_F(RetireScene, AGoneTargetIsOneErrorAndTheTargetsBeforeItStayOff) {
     EXPECT_NE(errors()[0].find("DeactivateOnStart"), std::string::npos) << errors()[0];
     EXPECT_FALSE(pad.isActive());
     EXPECT_TRUE(sign.isActive());
+}
+
+// A rock group of 16 pieces ending at 13, its counter on a label.
+class PiecesScene : public LevelScene {
+protected:
+    PiecesScene() : group(object("Rock")), label(object("Count").addComponent<Text>()) {
+        for (int i = 0; i < 16; ++i) engine.createObject("Piece" + std::to_string(i), &group);
+        counter = &addScript<PiecesLeft>(object("Counter"));
+        counter->group = &group;
+        counter->label = &label;
+    }
+    void breakOne() {
+        // Gone at the end of the frame: the next frame's count sees it.
+        engine.destroy(*group.child(0));
+        frames(2);
+    }
+    GameObject& group;
+    Text& label;
+    PiecesLeft* counter = nullptr;
+};
+
+TEST_F(PiecesScene, CountsDownToTheLimitAndNotBelow) {
+    counter->format = "Rock to break: {n}";
+    start();
+    EXPECT_EQ(label.text, "Rock to break: 3");
+    const char* expected[] = {"Rock to break: 2", "Rock to break: 1", "Rock to break: 0",
+                              "Rock to break: 0"};
+    for (const char* text : expected) {
+        breakOne();
+        EXPECT_EQ(label.text, text);
+    }
+}
+
+// A first stage's group destroys itself; the second stage's counter then owns the label.
+TEST_F(PiecesScene, AGroupGoneLeavesTheLabelToTheNextCounter) {
+    start();
+    engine.destroy(group);
+    frames(1);
+    EXPECT_EQ(label.text, "Pieces to break: 3");
+    GameObject& second = object("Rock2");
+    for (int i = 0; i < 20; ++i) engine.createObject("Piece" + std::to_string(i), &second);
+    PiecesLeft& next = addScript<PiecesLeft>(object("Counter2"));
+    next.group = &second;
+    next.label = &label;
+    frames(2);
+    EXPECT_EQ(label.text, "Pieces to break: 7");
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(PiecesScene, AnEmptyGroupFieldIsOneError) {
+    counter->group = nullptr;
+    start();
+    frames(5);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("`group`"), std::string::npos) << errors()[0];
+    EXPECT_TRUE(label.text.empty());
 }
 
 }  // namespace

@@ -39,6 +39,21 @@ newest=$(grep -o '<release version="[^"]*"' "$usr/share/metainfo/$id.metainfo.xm
     cut -d'"' -f2)
 [ "$newest" = "$version" ] || fail "metainfo's newest release is $newest, the build is $version"
 
+# Each line-up's action starts its line-up: its command line, run headless, plays and keeps
+# the progress in that line-up's store.
+desktop=$usr/share/applications/$id.desktop
+for lineup in a b; do
+    exec_line=$(sed -n "/^\[Desktop Action /,\$ s/^Exec=//p" "$desktop" |
+        grep -- "--lineup $lineup\$")
+    [ "$exec_line" = "digsite play --lineup $lineup" ] ||
+        { fail "no desktop action runs: digsite play --lineup $lineup"; continue; }
+    ${exec_line/digsite/$usr/bin/digsite} --headless --frames 400 \
+        --data-dir "$scratch/action-$lineup" >"$scratch/action.log" 2>&1 ||
+        { tail "$scratch/action.log"; fail "the line-up $lineup action did not play"; }
+done
+[ -f "$scratch/action-a/store.kv" ] || fail "the line-up a action kept no store.kv"
+[ -f "$scratch/action-b/lineup-b/store.kv" ] || fail "the line-up b action kept no lineup-b/store.kv"
+
 seen=$("$usr/bin/digsite" --version) || fail "staged digsite --version exited $?"
 [ "$seen" = "digsite $version" ] || fail "staged digsite --version printed: $seen"
 

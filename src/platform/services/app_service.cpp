@@ -27,4 +27,15 @@ void HeadlessApp::quit() {
     quitRequested_ = true;
 }
 
+void HeadlessApp::switchLineUp(const std::string& name) {
+    engine_.journal().record("app.switchLineUp " + name);
+    switch_ = name;
+}
+
+std::optional<std::string> HeadlessApp::takeLineUpSwitch() {
+    std::optional<std::string> taken = std::move(switch_);
+    switch_.reset();
+    return taken;
+}
+
 }  // namespace digsite

@@ -21,6 +21,8 @@ struct PlayerSettings {
     float renderScale = 1.0f;        // 0.5..1
     float cameraSensitivity = 1.0f;  // 0.25..3
     bool invertCamera = false;
+    // The line-up the main menu's switch chose ("a" or "b"): remembered for the next launch.
+    std::string lineUp = "a";
     // Grows with every change, so a reader sees that something changed without comparing.
     int version = 0;
 };

@@ -19,7 +19,8 @@ std::unique_ptr<Services> makeHeadlessServices(Engine& engine, const ServiceSett
     services->fader = std::make_unique<HeadlessScreenFader>(engine, *services->clock);
     services->audio = std::make_unique<HeadlessAudio>(engine);
     services->url = std::make_unique<HeadlessUrlOpener>(engine);
-    services->app = std::make_unique<HeadlessApp>(engine, settings.packageId, settings.platform);
+    services->app = std::make_unique<HeadlessApp>(engine, settings.packageId, settings.platform,
+                                                  settings.lineUp);
     services->http = std::make_unique<FakeHttpClient>(engine);
     services->settings = std::make_unique<PlayerSettings>();
     services->dataDir = settings.dataDir;

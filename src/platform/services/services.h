@@ -79,6 +79,8 @@ struct ServiceSettings {
     // When set, consent is remembered here instead, e.g. one MemoryConsentStore shared by
     // every restart of a run that must leave nothing on disk.
     std::shared_ptr<ConsentStore> consentStore;
+    // The line-up the run plays (AppService::lineUp); empty: none to choose between.
+    std::string lineUp;
 };
 
 // Every service, journaling into engine.journal(). HTTP is a FakeHttpClient (canned answers
