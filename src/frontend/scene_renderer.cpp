@@ -403,10 +403,27 @@ int SceneRenderer::drawBatches(const ClipVolume& seen, GlProgram& program, bool 
         if (batch.twoSided != twoSided) continue;
         const GpuMesh& m = batchMeshes_.at(batch.serial);
         if (!seen.mayContain(m.bounds, identity)) continue;
+        // The members that may be seen, neighbours in the indices joined into one run.
+        partCounts_.clear();
+        partOffsets_.clear();
+        std::uint32_t runEnd = 0;
+        for (const StaticBatch::Part& part : batch.parts) {
+            if (!seen.mayContain(part.bounds, identity)) continue;
+            if (!partCounts_.empty() && runEnd == part.first) {
+                partCounts_.back() += static_cast<GLsizei>(part.count);
+            } else {
+                partCounts_.push_back(static_cast<GLsizei>(part.count));
+                partOffsets_.push_back(
+                    reinterpret_cast<const void*>(part.first * sizeof(std::uint32_t)));
+            }
+            runEnd = part.first + part.count;
+            triangles_ += part.count / 3;
+        }
+        if (partCounts_.empty()) continue;
         ++drawn;
         glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-        triangles_ += m.count / 3;
+        glMultiDrawElements(GL_TRIANGLES, partCounts_.data(), GL_UNSIGNED_INT, partOffsets_.data(),
+                            static_cast<GLsizei>(partCounts_.size()));
     }
     return drawn;
 }

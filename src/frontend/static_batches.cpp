@@ -102,10 +102,13 @@ void StaticBatcher::releaseVertices() {
 void StaticBatcher::merge(StaticBatch& batch, const std::vector<Member>& members) {
     batch.vertices.clear();
     batch.indices.clear();
+    batch.parts.clear();
     glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const Member& m : members) {
+        const auto first = static_cast<std::uint32_t>(batch.indices.size());
         const MeshBounds b =
             appendMesh(batch.vertices, batch.indices, meshes_(m.renderer->mesh), m.model, m.color);
+        batch.parts.push_back({first, static_cast<std::uint32_t>(batch.indices.size()) - first, b});
         low = glm::min(low, b.centre - b.halfSize);
         high = glm::max(high, b.centre + b.halfSize);
     }

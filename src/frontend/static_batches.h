@@ -37,11 +37,18 @@ struct BatchVertex {
 };
 
 struct StaticBatch {
-    // Empty once released (StaticBatcher::releaseVertices); `indexCount` stays.
+    // One member's run of the indices and its bounds in world space: a pass leaves out the
+    // members it cannot see, so a batch half in view does not shade the other half.
+    struct Part {
+        std::uint32_t first = 0, count = 0;  // indices
+        MeshBounds bounds;
+    };
+    // Empty once released (StaticBatcher::releaseVertices); `indexCount` and `parts` stay.
     std::vector<BatchVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::size_t indexCount = 0;
-    MeshBounds bounds;  // world space
+    std::vector<Part> parts;  // in member order, one after the other
+    MeshBounds bounds;        // world space
     bool twoSided = false;
     std::uint64_t serial = 0;  // new with every merge: what the GPU holds is known by it
     int members = 0;

@@ -63,6 +63,12 @@ TEST_F(Batching, StillMeshesMergeIntoTheirSquareWithTheirPlaceAndColour) {
     EXPECT_EQ(near.vertices[box.vertices.size()].color, glm::vec4(1));
     // Indices of the second member point at its own vertices.
     EXPECT_EQ(near.indices[box.indices.size()], box.indices[0] + box.vertices.size());
+    // Each member's run of the indices and its own bounds, for passes that see only some.
+    ASSERT_EQ(near.parts.size(), 2u);
+    EXPECT_EQ(near.parts[1].first, box.indices.size());
+    EXPECT_EQ(near.parts[1].count, box.indices.size());
+    EXPECT_NEAR(near.parts[0].bounds.centre.x, 5.0f, 1e-5f);
+    EXPECT_NEAR(near.parts[1].bounds.centre.x, 10.0f, 1e-5f);
     EXPECT_NEAR(near.bounds.centre.x, 7.5f, 1e-5f);
     EXPECT_NEAR(near.bounds.halfSize.x, 3.0f, 1e-5f);
     EXPECT_TRUE(batcher.batches().at({0, 0, true}).twoSided);
@@ -143,6 +149,7 @@ TEST_F(Batching, ReleasedCopiesKeepTheCountAndAChangedSquareIsMergedWhole) {
     const StaticBatch& released = batcher.batches().at({0, 0, false});
     EXPECT_TRUE(released.vertices.empty());
     EXPECT_EQ(released.indexCount, 2 * box.indices.size());
+    EXPECT_EQ(released.parts.size(), 2u);  // kept for the passes that draw some members
     // A member leaves and comes back: the square is merged from its members, not from the
     // copy that is gone.
     house.setPosition({6, 0, 5});
