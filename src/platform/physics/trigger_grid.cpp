@@ -34,11 +34,11 @@ std::uint64_t TriggerGrid::cellKey(int x, int y, int z) {
 }
 
 TriggerGrid::CellRange TriggerGrid::cellsOf(const Bounds& b) const {
+    // Columns over the ground, not cubes: a level is flat, so height would only double the
+    // cells a box is in (a sensor a metre up and a marker on the road share their column).
     CellRange r;
-    r.low = {cellIndex(b.low.x, inverseCell_), cellIndex(b.low.y, inverseCell_),
-             cellIndex(b.low.z, inverseCell_)};
-    r.high = {cellIndex(b.high.x, inverseCell_), cellIndex(b.high.y, inverseCell_),
-              cellIndex(b.high.z, inverseCell_)};
+    r.low = {cellIndex(b.low.x, inverseCell_), 0, cellIndex(b.low.z, inverseCell_)};
+    r.high = {cellIndex(b.high.x, inverseCell_), 0, cellIndex(b.high.z, inverseCell_)};
     r.high = glm::max(r.high, r.low);
     return r;
 }

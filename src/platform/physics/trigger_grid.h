@@ -1,9 +1,9 @@
 #pragma once
 // The trigger pass's broadphase: which pairs of boxes have bounds that meet. A level is a few
 // thousand still boxes (snow, markers, places) and a handful that move (a machine's sensors),
-// so the grid keeps every box in the cells of a uniform hash grid and the pairs each box is
-// in; a step costs a look at the cells of the boxes that moved, never a pass over the still
-// ones. Whether a pair is an event is decided by the caller's exact test (box_overlap.h).
+// so the grid keeps every box in the cells of a uniform hash grid (columns over the ground)
+// and the pairs each box is in; a step costs a look at the cells of the boxes that moved,
+// never a pass over the still ones. Whether a pair is an event is decided by the caller's exact test (box_overlap.h).
 //
 // Boxes far bigger than a cell (a whole-street zone) would fill thousands of cells; they are
 // kept in a short list of their own that every query also reads.
