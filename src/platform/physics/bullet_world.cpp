@@ -3,10 +3,13 @@
 // Two Bullet structures share the work. The dynamics world holds what pushes back: rigid
 // bodies (one compound shape per body, made of its solid colliders), static solid colliders
 // and the ground. Triggers are not in it at all, so nothing can stand on a trigger, and a
-// trigger never costs the solver anything. A second broadphase holds one proxy per collider,
-// solid or trigger, and finds the pairs that may become trigger events; its filter groups
-// keep static-static and solid-solid pairs out, so thousands of static markers cost nothing
-// until something moves near them. Each candidate pair is then tested exactly (box_overlap).
+// trigger never costs the solver anything. A trigger grid of our own (trigger_grid.h) holds
+// the bounds of every collider, solid or trigger, and keeps the pairs that may become
+// trigger events; its filter groups keep static-static and solid-solid pairs out, and a step
+// looks only at the cells of what moved, so thousands of static markers cost nothing until
+// something moves near them. Each candidate pair is then tested exactly (box_overlap).
+// (Bullet's tree broadphase did this job before: its tree-against-tree pass each step cost a
+// third of a step with fifty sensors among two thousand markers.)
 //
 // The alternative, triggers as no-response objects inside the dynamics world with events
 // read from contact manifolds, was dropped: manifolds report points within a contact margin
@@ -27,6 +30,7 @@
 #include "platform/physics/box_overlap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/trigger_grid.h"
 
 namespace digsite {
 
@@ -127,7 +131,7 @@ struct ColliderRecord {
     OrientedBox box;                // world space, for the exact test
     glm::vec3 localPosition{0.0f};  // box centre and rotation relative to the owner's pose
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};  // (world pose when static)
-    btBroadphaseProxy* proxy = nullptr;               // in the trigger broadphase
+    TriggerGrid::Id proxy = TriggerGrid::kNone;       // in the trigger grid
     std::unique_ptr<btBoxShape> shape;                // solids only
     std::unique_ptr<btCollisionObject> fixed;         // static solids only
 };
@@ -165,10 +169,30 @@ bool byKey(const Overlap& a, const Overlap& b) {
     return a.key < b.key;
 }
 
-std::pair<btVector3, btVector3> bounds(const OrientedBox& box) {
+TriggerGrid::Bounds bounds(const OrientedBox& box) {
     glm::vec3 extent(0.0f);
     for (int j = 0; j < 3; ++j) extent += glm::abs(box.axes[j]) * box.half[j];
-    return {toBt(box.center - extent), toBt(box.center + extent)};
+    return {box.center - extent, box.center + extent};
+}
+
+// Bullet's saveKinematicState for a body outside the world: the velocity of the step's move.
+// A sensor that slides without turning (most do) skips the axis-angle of an unchanged basis.
+void keepKinematicVelocity(btRigidBody& rigid, btMotionState& motion, float seconds) {
+    if (seconds == 0.0f) return;  // as Bullet: no step, no velocity to learn
+    btTransform pose;
+    motion.getWorldTransform(pose);
+    const btTransform& before = rigid.getInterpolationWorldTransform();
+    if (pose.getBasis() == before.getBasis()) {
+        rigid.setWorldTransform(pose);
+        const btVector3 linear = (pose.getOrigin() - before.getOrigin()) / seconds;
+        rigid.setLinearVelocity(linear);
+        rigid.setAngularVelocity(btVector3(0, 0, 0));
+        rigid.setInterpolationLinearVelocity(linear);
+        rigid.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        rigid.setInterpolationWorldTransform(pose);
+        return;
+    }
+    rigid.saveKinematicState(seconds);
 }
 
 }  // namespace
@@ -213,7 +237,7 @@ struct BulletWorld::Impl {
     btDbvtBroadphase solidBroadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &solidBroadphase, &solver, &configuration};
-    btDbvtBroadphase triggerBroadphase;
+    TriggerGrid triggers;
     std::unique_ptr<btStaticPlaneShape> groundShape;
     std::unique_ptr<btCollisionObject> ground;
 
@@ -234,9 +258,6 @@ BulletWorld::Impl::Impl(BulletWorld& s, Engine& e, const BulletWorldSettings& co
     dynamics.setGravity(toBt(settings.gravity));
     // Only what moved needs new bounds; resting and static objects keep theirs.
     dynamics.setForceUpdateAllAabbs(false);
-    // Pairs of moved proxies are found in one tree-against-tree pass per step rather than
-    // one tree search per moved proxy.
-    triggerBroadphase.m_deferedcollide = true;
     if (settings.groundPlane) {
         groundShape =
             std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), settings.groundHeight);
@@ -308,14 +329,12 @@ void BulletWorld::Impl::attach(ColliderRecord& r) {
         }
     }
     const int group = triggerGroup(r.owner != nullptr, r.trigger);
-    const auto [low, high] = bounds(r.box);
-    r.proxy = triggerBroadphase.createProxy(low, high, BOX_SHAPE_PROXYTYPE, &r, group,
-                                            triggerMask(group), &dispatcher);
+    r.proxy = triggers.add(bounds(r.box), group, triggerMask(group), &r);
 }
 
 void BulletWorld::Impl::detach(ColliderRecord& r) {
-    if (r.proxy) triggerBroadphase.destroyProxy(r.proxy, &dispatcher);
-    r.proxy = nullptr;
+    if (r.proxy != TriggerGrid::kNone) triggers.remove(r.proxy);
+    r.proxy = TriggerGrid::kNone;
     if (r.fixed) dynamics.removeCollisionObject(r.fixed.get());
     r.fixed.reset();
     if (r.shape && r.owner) {
@@ -367,8 +386,7 @@ void BulletWorld::Impl::refresh(ColliderRecord& r) {
             dynamics.updateSingleAabb(r.fixed.get());
         }
     }
-    const auto [low, high] = bounds(r.box);
-    triggerBroadphase.setAabb(r.proxy, low, high, &dispatcher);
+    triggers.move(r.proxy, bounds(r.box));
 }
 
 // A body that goes live takes over the colliders below it that have no closer body.
@@ -542,20 +560,17 @@ void BulletWorld::Impl::writeBackBodies() {
 
 // Exits first, then enters; each in key order.
 void BulletWorld::Impl::findTriggerChanges() {
-    triggerBroadphase.calculateOverlappingPairs(&dispatcher);
-    const btBroadphasePairArray& pairs =
-        triggerBroadphase.getOverlappingPairCache()->getOverlappingPairArray();
     std::vector<Overlap> now;
-    for (int i = 0; i < pairs.size(); ++i) {
-        auto* a = static_cast<ColliderRecord*>(pairs[i].m_pProxy0->m_clientObject);
-        auto* b = static_cast<ColliderRecord*>(pairs[i].m_pProxy1->m_clientObject);
+    triggers.forEachPair([&now](void* first, void* second) {
+        auto* a = static_cast<ColliderRecord*>(first);
+        auto* b = static_cast<ColliderRecord*>(second);
         // Groups keep most non-events out; ownership can change after a pair was made.
-        if (!(a->trigger || b->trigger) || a->owner == b->owner) continue;
-        if (!digsite::overlaps(a->box, b->box)) continue;
+        if (!(a->trigger || b->trigger) || a->owner == b->owner) return;
+        if (!digsite::overlaps(a->box, b->box)) return;
         if (a->serial > b->serial) std::swap(a, b);
         now.push_back({(std::uint64_t(a->serial) << 32) | b->serial, handleOf(*a->collider),
                        handleOf(*b->collider)});
-    }
+    });
     std::sort(now.begin(), now.end(), byKey);
 
     std::vector<Overlap> changes;
@@ -613,7 +628,7 @@ void BulletWorld::step(float seconds) {
     // What the world does for its kinematic bodies: the velocity from the step's move.
     for (auto& b : impl_->bodies)
         if (!b->inWorld && !b->frozen && b->body->isKinematic)
-            b->rigid->saveKinematicState(seconds);
+            keepKinematicVelocity(*b->rigid, *b->motion, seconds);
     impl_->writeBackBodies();
     impl_->findTriggerChanges();
 }
