@@ -75,6 +75,16 @@ TEST_F(Transform, WorldPoseComposesThroughRotatedScaledParents) {
     expectNear(child.position(), {2, 5, 0});
 }
 
+TEST_F(Transform, ARotationIsKeptUnitLongAndAUnitOneAsGiven) {
+    GameObject& o = engine.createObject("O");
+    o.setLocalRotation(glm::quat(2.0f, 0.0f, 2.0f, 0.0f));  // a turn, twice too long
+    EXPECT_NEAR(glm::length(o.localRotation()), 1.0f, 1e-6f);
+    EXPECT_NEAR(o.localRotation().y, std::sqrt(0.5f), 1e-6f);
+    const glm::quat unit = quatFromEuler({10, 20, 30});
+    o.setLocalRotation(unit);
+    EXPECT_EQ(o.localRotation(), unit);
+}
+
 TEST_F(Transform, ReparentingKeepsWorldPose) {
     GameObject& a = engine.createObject("A");
     a.setLocalPosition({1, 2, 3});

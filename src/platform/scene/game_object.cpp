@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -48,7 +49,11 @@ void GameObject::setLocalPosition(const glm::vec3& position) {
 }
 
 void GameObject::setLocalRotation(const glm::quat& rotation) {
-    localRotation_ = glm::normalize(rotation);
+    // Most rotations handed in are unit already (a tween's turn, a body's pose): within a few
+    // float steps of one in square length, dividing by the length would change nothing but
+    // their last bits, at the cost of a square root and a division every set.
+    const float squared = glm::dot(rotation, rotation);
+    localRotation_ = std::fabs(squared - 1.0f) <= 4e-7f ? rotation : glm::normalize(rotation);
     markWorldDirty();
 }
 

@@ -126,6 +126,27 @@ Signal Tweener::completion(TweenId id) {
     return *end.done;
 }
 
+namespace {
+
+// Sine and cosine of an angle from 0 to a quarter turn (a turn the shortest way is at most
+// half a turn of the quaternion, whose half-angle this is), as their series to the twelfth
+// power: within 1e-7 of std::sin and std::cos there, without the library's range reduction,
+// which was a fifth of a frame of rotation tweens.
+void quarterTurnSinCos(float x, float& s, float& c) {
+    const float x2 = x * x;
+    s = x *
+        (1.0f + x2 * (-1.0f / 6 +
+                      x2 * (1.0f / 120 +
+                            x2 * (-1.0f / 5040 + x2 * (1.0f / 362880 + x2 * (-1.0f / 39916800))))));
+    c = 1.0f +
+        x2 * (-0.5f +
+              x2 * (1.0f / 24 +
+                    x2 * (-1.0f / 720 +
+                          x2 * (1.0f / 40320 + x2 * (-1.0f / 3628800 + x2 * (1.0f / 479001600))))));
+}
+
+}  // namespace
+
 void Tweener::apply(GameObject& object, const Tween& tween, float eased) {
     switch (tween.property) {
         case TweenProperty::Position:
@@ -154,8 +175,9 @@ void Tweener::apply(GameObject& object, const Tween& tween, float eased) {
                     glm::quat(glm::mix(x.w, z.w, eased), glm::mix(x.x, z.x, eased),
                               glm::mix(x.y, z.y, eased), glm::mix(x.z, z.z, eased)));
             else {
-                const float turned = eased * tween.angle;
-                object.setLocalRotation(std::cos(turned) * x + std::sin(turned) * tween.across);
+                float c = 0.0f, s = 0.0f;
+                quarterTurnSinCos(eased * tween.angle, s, c);
+                object.setLocalRotation(c * x + s * tween.across);
             }
             break;
         }
