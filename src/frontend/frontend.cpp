@@ -352,7 +352,10 @@ UiFrame Frontend::withTouchPadsFaded() const {
 }
 
 // The arrow to the place the player must reach (the nearest pulsing marker to the driven
-// machine), over it when it is in view, else at the screen's edge, with its distance.
+// machine), over it when it is in view, else at the screen's edge, with its distance. It is
+// for driving: once a marker is within the machine's reach the player has arrived, and with
+// loads and their place all pulsing at once (a log pile among felled trees) the nearest would
+// point at the wrong one; the markers are in view and the task line says what to do.
 void Frontend::drawGuidance(const SceneView& view) {
     Engine& engine = session_.engine();
     MinimapService* map = engine.services().minimap.get();
@@ -369,6 +372,8 @@ void Frontend::drawGuidance(const SceneView& view) {
         if (!best || glm::distance(p, from) < glm::distance(*best, from)) best = p;
     }
     if (!best) return;
+    constexpr float kReach = 10.0f;  // metres on the ground, about an arm's reach
+    if (glm::distance(glm::vec2(best->x, best->z), glm::vec2(from.x, from.z)) < kReach) return;
     const int w = window_->width(), h = window_->height();
     const float s = ui_.scale;
     const ArrowPlace place =
