@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -61,22 +62,52 @@ GLuint upload(int width, int height, const void* rgba) {
     return id;
 }
 
+// Pages of the interface atlas: one holds the texts and panels of any screen at 1280 x 720.
+constexpr int kAtlasPage = 1024;
+// Pictures larger than this a side keep a texture of their own (a full-screen backdrop would
+// crowd the texts out of a page).
+constexpr int kAtlasPicture = 512;
+// Pixels between pictures, their border repeated into it, so that filtering at their edge reads
+// what clamping to the edge would: a shadow drawn a fraction of a pixel down, a stretched panel.
+constexpr int kAtlasGap = 1;
+
+struct Pixels {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+};
+
 // Any SDL surface as RGBA rows from the top.
-Texture fromSurface(SDL_Surface* surface) {
+Pixels fromSurface(SDL_Surface* surface) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    Texture t;
-    if (!rgba) return t;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    Pixels p;
+    if (!rgba) return p;
+    p.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+        std::memcpy(p.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
                     static_cast<const std::uint8_t*>(rgba->pixels) +
                         static_cast<std::size_t>(y) * rgba->pitch,
                     static_cast<std::size_t>(rgba->w) * 4);
-    t.id = upload(rgba->w, rgba->h, pixels.data());
-    t.width = rgba->w;
-    t.height = rgba->h;
+    p.width = rgba->w;
+    p.height = rgba->h;
     SDL_FreeSurface(rgba);
-    return t;
+    return p;
+}
+
+// The pixels with `gap` around them: transparent, or the nearest border pixel repeated.
+std::vector<std::uint8_t> framed(const std::vector<std::uint8_t>& rgba, int w, int h, int gap,
+                                 bool edges) {
+    const int fw = w + 2 * gap, fh = h + 2 * gap;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(fw) * fh * 4, 0);
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
+            const int sx = x - gap, sy = y - gap;
+            const bool inside = sx >= 0 && sy >= 0 && sx < w && sy < h;
+            if (!inside && !edges) continue;
+            const int cx = std::clamp(sx, 0, w - 1), cy = std::clamp(sy, 0, h - 1);
+            std::memcpy(&out[(static_cast<std::size_t>(y) * fw + x) * 4],
+                        &rgba[(static_cast<std::size_t>(cy) * w + cx) * 4], 4);
+        }
+    return out;
 }
 
 glm::vec4 withAlpha(glm::vec4 c, float alpha) {
@@ -106,7 +137,7 @@ UiRect shrunk(const UiRect& r, float factor) {
 }  // namespace
 
 UiRenderer::UiRenderer(std::filesystem::path contentDir, Log& log)
-    : contentDir_(std::move(contentDir)), log_(log) {
+    : contentDir_(std::move(contentDir)), log_(log), packer_(kAtlasPage, kAtlasGap) {
     program_ = std::make_unique<GlProgram>("interface", kVertex, kFragment);
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -121,8 +152,8 @@ UiRenderer::UiRenderer(std::filesystem::path contentDir, Log& log)
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_ = upload(1, 1, white);
+    // Rectangles read the middle of a white block, never its edge.
+    pack(white_, std::vector<std::uint8_t>(4 * 4 * 4, 255), 4, 4, true);
     // A soft disc for the map's markers.
     constexpr int kDot = 64;
     std::vector<std::uint8_t> disc(kDot * kDot * 4);
@@ -135,7 +166,7 @@ UiRenderer::UiRenderer(std::filesystem::path contentDir, Log& log)
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<std::uint8_t>(a * 255);
         }
-    dot_ = upload(kDot, kDot, disc.data());
+    pack(dot_, std::move(disc), kDot, kDot, false);
 
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
         log_.warning(std::string("text cannot be drawn: ") + TTF_GetError());
@@ -146,14 +177,92 @@ UiRenderer::UiRenderer(std::filesystem::path contentDir, Log& log)
 }
 
 UiRenderer::~UiRenderer() {
-    for (auto& [name, t] : pictures_) glDeleteTextures(1, &t.id);
+    for (AtlasItem& item : atlas_)
+        if (item.own) glDeleteTextures(1, &item.shown->id);
+    for (GLuint page : pages_) glDeleteTextures(1, &page);
+    for (GLuint id : ownPictures_) glDeleteTextures(1, &id);
     for (auto& [image, e] : raws_) glDeleteTextures(1, &e.texture.id);
-    for (auto& [key, e] : texts_) glDeleteTextures(1, &e.texture.id);
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
-    glDeleteTextures(1, &white_);
-    glDeleteTextures(1, &dot_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
+}
+
+std::list<UiRenderer::AtlasItem>::iterator UiRenderer::pack(Texture& shown,
+                                                            std::vector<std::uint8_t> rgba,
+                                                            int width, int height, bool edges) {
+    AtlasItem item;
+    item.rgba = std::move(rgba);
+    item.width = width;
+    item.height = height;
+    item.edges = edges;
+    item.shown = &shown;
+    shown.width = width;
+    shown.height = height;
+    atlas_.push_back(std::move(item));
+    place(atlas_.back());
+    return std::prev(atlas_.end());
+}
+
+void UiRenderer::place(AtlasItem& item) {
+    Texture& t = *item.shown;
+    const AtlasPacker::Place at = packer_.add(item.width, item.height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (at.page < 0) {
+        if (!item.own) t.id = upload(item.width, item.height, item.rgba.data());
+        item.own = true;
+        t.u0 = t.v0 = 0.0f;
+        t.u1 = t.v1 = 1.0f;
+        return;
+    }
+    while (static_cast<int>(pages_.size()) <= at.page) {
+        // Cleared, so that the gaps read transparent.
+        const std::vector<std::uint8_t> clear(static_cast<std::size_t>(kAtlasPage) * kAtlasPage * 4,
+                                              0);
+        pages_.push_back(upload(kAtlasPage, kAtlasPage, clear.data()));
+    }
+    const int g = packer_.gap();
+    const std::vector<std::uint8_t> pixels =
+        framed(item.rgba, item.width, item.height, g, item.edges);
+    glBindTexture(GL_TEXTURE_2D, pages_[static_cast<std::size_t>(at.page)]);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, at.x - g, at.y - g, item.width + 2 * g, item.height + 2 * g,
+                    GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    t.id = pages_[static_cast<std::size_t>(at.page)];
+    const float page = static_cast<float>(kAtlasPage);
+    t.u0 = static_cast<float>(at.x) / page;
+    t.v0 = static_cast<float>(at.y) / page;
+    t.u1 = static_cast<float>(at.x + item.width) / page;
+    t.v1 = static_cast<float>(at.y + item.height) / page;
+    if (&t == &white_) {
+        const float cu = (t.u0 + t.u1) * 0.5f, cv = (t.v0 + t.v1) * 0.5f;
+        t.u0 = t.u1 = cu;
+        t.v0 = t.v1 = cv;
+    }
+}
+
+void UiRenderer::unpack(std::list<AtlasItem>::iterator item) {
+    if (item->own)
+        glDeleteTextures(1, &item->shown->id);
+    else
+        dead_ += static_cast<long>(item->width + 2 * kAtlasGap) * (item->height + 2 * kAtlasGap);
+    atlas_.erase(item);
+}
+
+// Dropped texts leave holes the shelves never reuse; once they are half a page, the living
+// pictures are packed again from empty (the countdown's numbers come to that every few
+// minutes), so the atlas stays a page or two however long the game runs.
+void UiRenderer::repackIfWasteful() {
+    if (dead_ * 2 < static_cast<long>(kAtlasPage) * kAtlasPage) return;
+    dead_ = 0;
+    packer_.clear();
+    for (GLuint page : pages_) glDeleteTextures(1, &page);
+    pages_.clear();
+    std::vector<AtlasItem*> order;
+    for (AtlasItem& item : atlas_)
+        if (!item.own) order.push_back(&item);
+    // Tallest first: rows of like heights waste the least.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const AtlasItem* a, const AtlasItem* b) { return a->height > b->height; });
+    for (AtlasItem* item : order) place(*item);
 }
 
 const Texture* UiRenderer::picture(const std::string& name) {
@@ -175,8 +284,9 @@ const Texture* UiRenderer::picture(const std::string& name) {
         missing_.insert(name);
         return nullptr;
     }
-    Texture t = fromSurface(surface);
+    Pixels pixels = fromSurface(surface);
     SDL_FreeSurface(surface);
+    Texture t;
     // A picture may say how it stretches: pictures/NAME.json { "border": PIXELS }.
     std::filesystem::path meta = found;
     meta.replace_extension(".json");
@@ -188,7 +298,16 @@ const Texture* UiRenderer::picture(const std::string& name) {
             log_.warning(meta.string() + ": expected { \"border\": PIXELS } (" + e.what() + ")");
         }
     }
-    return &pictures_.emplace(name, t).first->second;
+    Texture& kept = pictures_.emplace(name, t).first->second;
+    if (pixels.width > 0 && pixels.width <= kAtlasPicture && pixels.height <= kAtlasPicture) {
+        pack(kept, std::move(pixels.rgba), pixels.width, pixels.height, true);
+    } else if (pixels.width > 0) {
+        kept.id = upload(pixels.width, pixels.height, pixels.rgba.data());
+        kept.width = pixels.width;
+        kept.height = pixels.height;
+        ownPictures_.push_back(kept.id);
+    }
+    return &kept;
 }
 
 const Texture& UiRenderer::raw(const std::shared_ptr<const DecodedImage>& image) {
@@ -231,13 +350,17 @@ void UiRenderer::begin(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void UiRenderer::quad(GLuint texture, const UiRect& r, float u0, float v0, float u1, float v1,
+void UiRenderer::quad(const Texture& t, const UiRect& r, float u0, float v0, float u1, float v1,
                       const glm::vec4& color) {
-    if (color.w <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
-    if (texture != batchTexture_) {
+    if (color.w <= 0.0f || r.width <= 0.0f || r.height <= 0.0f || !t.id) return;
+    if (t.id != batchTexture_) {
         flush();
-        batchTexture_ = texture;
+        batchTexture_ = t.id;
     }
+    u0 = t.u0 + (t.u1 - t.u0) * u0;
+    u1 = t.u0 + (t.u1 - t.u0) * u1;
+    v0 = t.v0 + (t.v1 - t.v0) * v0;
+    v1 = t.v0 + (t.v1 - t.v0) * v1;
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     batch_.insert(batch_.end(), {{x0, y0, u0, v0, color},
                                  {x1, y0, u1, v0, color},
@@ -256,6 +379,7 @@ void UiRenderer::flush() {
                  batch_.data(), GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    ++draws_;
     batch_.clear();
 }
 
@@ -281,7 +405,7 @@ void UiRenderer::drawSprite(const std::string& sprite, const UiRect& r, const gl
         return;
     }
     if (t->border <= 0.0f) {
-        quad(t->id, r, 0, 0, 1, 1, color);
+        quad(*t, r, 0, 0, 1, 1, color);
         return;
     }
     // Nine slices: corners keep their size (scaled with the screen), edges stretch one way.
@@ -294,8 +418,8 @@ void UiRenderer::drawSprite(const std::string& sprite, const UiRect& r, const gl
     const float vs[4] = {0, bv, 1 - bv, 1};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            quad(t->id, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j],
-                 us[i + 1], vs[j + 1], color);
+            quad(*t, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j], us[i + 1],
+                 vs[j + 1], color);
 }
 
 void UiRenderer::image(const UiElement& e, const glm::vec4& tint) {
@@ -316,7 +440,7 @@ void UiRenderer::image(const UiElement& e, const glm::vec4& tint) {
     UiRect cut = r;
     cut.width *= fill;
     if (t)
-        quad(t->id, cut, 0, 0, fill, 1, color);
+        quad(*t, cut, 0, 0, fill, 1, color);
     else
         drawRect(cut, color);
 }
@@ -346,12 +470,17 @@ void UiRenderer::drawText(const std::string& text, int pixelSize, const UiRect& 
             h = s->h;
             return true;
         });
+        it = texts_.emplace(key, entry).first;
         if (kept) {
             ++textsRendered_;
-            entry.texture = fromSurface(kept);
+            Pixels pixels = fromSurface(kept);
             SDL_FreeSurface(kept);
+            if (pixels.width > 0) {
+                it->second.item = pack(it->second.texture, std::move(pixels.rgba), pixels.width,
+                                       pixels.height, true);
+                it->second.packed = true;
+            }
         }
-        it = texts_.emplace(key, entry).first;
     }
     it->second.used = true;
     const Texture& t = it->second.texture;
@@ -363,9 +492,9 @@ void UiRenderer::drawText(const std::string& text, int pixelSize, const UiRect& 
     const UiRect at{std::round(x), std::round(y), static_cast<float>(t.width),
                     static_cast<float>(t.height)};
     const float drop = std::max(1.0f, pixelSize / 14.0f);
-    quad(t.id, {at.x, at.y + drop, at.width, at.height}, 0, 0, 1, 1,
+    quad(t, {at.x, at.y + drop, at.width, at.height}, 0, 0, 1, 1,
          {0.0f, 0.0f, 0.0f, 0.45f * color.w});
-    quad(t.id, at, 0, 0, 1, 1, color);
+    quad(t, at, 0, 0, 1, 1, color);
     ++textsDrawn_;
 }
 
@@ -383,7 +512,7 @@ void UiRenderer::draw(const UiFrame& frame) {
             const RawImage& raw = *e.rawImage;
             const glm::vec4 c = withAlpha(tint, e.alpha);
             if (raw.picture && raw.picture->width > 0)
-                quad(this->raw(raw.picture).id, e.rect, 0, 0, 1, 1, c);
+                quad(this->raw(raw.picture), e.rect, 0, 0, 1, 1, c);
             else if (!raw.texture.empty())
                 drawSprite(raw.texture, e.rect, c);
         }
@@ -403,15 +532,18 @@ void UiRenderer::end() {
 
 void UiRenderer::endFrame() {
     end();
+    lastFrameDraws_ = draws_;
+    draws_ = 0;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.used) {
-            glDeleteTextures(1, &it->second.texture.id);
+            if (it->second.packed) unpack(it->second.item);
             it = texts_.erase(it);
         } else {
             it->second.used = false;
             ++it;
         }
     }
+    repackIfWasteful();
 }
 
 }  // namespace digsite
