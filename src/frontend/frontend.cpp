@@ -144,6 +144,10 @@ long Frontend::textsRendered() const {
     return interface_->textsRendered();
 }
 
+int Frontend::interfaceDraws() const {
+    return interface_->lastFrameDraws();
+}
+
 void Frontend::pointerAt(float& x, float& y) const {
     // Mouse coordinates are in window points; drawing is in drawable pixels.
     int ww = 0, wh = 0;

@@ -125,6 +125,8 @@ public:
     int textsDrawn() const;
     // Texts rendered into pictures since the start (see UiRenderer::textsRendered).
     long textsRendered() const;
+    // Draw calls of the last frame's interface (minimap frames and markers included).
+    int interfaceDraws() const;
     // Frames drawn and presented so far, and whether the last frame() was one of them (a
     // frame whose picture would not change keeps the last one).
     int framesDrawn() const { return framesDrawn_; }

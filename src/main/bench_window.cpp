@@ -64,6 +64,7 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
             std::vector<FrameTimes> times;
             DrawCounts drawn;  // summed over the timed frames
             int kept = 0, stillRedrawn = 0;
+            long interfaceDraws = 0;
             for (int i = 0; i < kBenchWindowWarmupFrames + frames; ++i) {
                 // Swing the arm back and forth every two seconds.
                 const float swing = (i / 120) % 2 == 0 ? 1.0f : -1.0f;
@@ -83,6 +84,7 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
                 drawn.shadowTriangles += c.shadowTriangles;
                 drawn.viewTriangles += c.viewTriangles;
                 drawn.mapTriangles += c.mapTriangles;
+                interfaceDraws += frontend.interfaceDraws();
                 kept += c.shadowKept ? 1 : 0;
                 stillRedrawn += c.shadowStillRedrawn ? 1 : 0;
             }
@@ -116,9 +118,10 @@ bool benchView(int frames, const std::string& level, std::optional<Quality> qual
                     "meshes a frame: %.0f in the scene (%.0f opaque, %.0f of them merged into "
                     "%.0f static batches); draws: %.0f in the shadow map (its still part "
                     "redrawn in %d of %d frames, the whole kept from the frame before in %d), "
-                    "%.0f in the view, %.0f in the minimap\n",
+                    "%.0f in the view, %.0f in the minimap, %.0f in the interface\n",
                     drawn.meshes / n, drawn.opaque / n, drawn.batched / n, drawn.batches / n,
-                    drawn.shadow / n, stillRedrawn, frames, kept, drawn.view / n, drawn.map / n);
+                    drawn.shadow / n, stillRedrawn, frames, kept, drawn.view / n, drawn.map / n,
+                    static_cast<double>(interfaceDraws) / n);
                 std::printf(
                     "triangles a frame: %.0f in the shadow map, %.0f in the view, %.0f in the "
                     "minimap\n",
