@@ -9,6 +9,7 @@
 // freed one by one; the owner starts again from empty (clear()) and adds what is still alive
 // when too much of the pages is dead.
 
+#include <cstdint>
 #include <vector>
 
 namespace digsite {
@@ -49,5 +50,16 @@ private:
     std::vector<Page> pages_;
     long used_ = 0;
 };
+
+// A rendered text is as wide as its box and as tall as its lines, and most of it is clear:
+// the space beside short lines, between lines, around a lone symbol. Filling those pixels
+// costs as much as inked ones on a software renderer, twice with the shadow, so a text is
+// drawn as the bands of rows that hold ink, each cut to the columns with ink in it. One clear
+// pixel stays around each band: what filtering reads when the shadow falls a fraction of a
+// pixel down, so the picture is the same as the whole text's.
+struct InkRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::vector<InkRect> inkBands(const std::uint8_t* rgba, int width, int height);
 
 }  // namespace digsite

@@ -476,6 +476,7 @@ void UiRenderer::drawText(const std::string& text, int pixelSize, const UiRect& 
             Pixels pixels = fromSurface(kept);
             SDL_FreeSurface(kept);
             if (pixels.width > 0) {
+                it->second.bands = inkBands(pixels.rgba.data(), pixels.width, pixels.height);
                 it->second.item = pack(it->second.texture, std::move(pixels.rgba), pixels.width,
                                        pixels.height, true);
                 it->second.packed = true;
@@ -492,9 +493,17 @@ void UiRenderer::drawText(const std::string& text, int pixelSize, const UiRect& 
     const UiRect at{std::round(x), std::round(y), static_cast<float>(t.width),
                     static_cast<float>(t.height)};
     const float drop = std::max(1.0f, pixelSize / 14.0f);
-    quad(t, {at.x, at.y + drop, at.width, at.height}, 0, 0, 1, 1,
-         {0.0f, 0.0f, 0.0f, 0.45f * color.w});
-    quad(t, at, 0, 0, 1, 1, color);
+    // The shadow: the same bands, lower and dark, under the text in the same draw.
+    const std::vector<InkRect>& bands = it->second.bands;
+    for (int shadow = 1; shadow >= 0; --shadow)
+        for (const InkRect& b : bands) {
+            const float w = at.width, h = at.height;
+            quad(t,
+                 {at.x + static_cast<float>(b.x), at.y + static_cast<float>(b.y) + shadow * drop,
+                  static_cast<float>(b.width), static_cast<float>(b.height)},
+                 b.x / w, b.y / h, (b.x + b.width) / w, (b.y + b.height) / h,
+                 shadow ? glm::vec4(0.0f, 0.0f, 0.0f, 0.45f * color.w) : color);
+        }
     ++textsDrawn_;
 }
 

@@ -138,6 +138,7 @@ private:
         Texture texture;
         std::list<AtlasItem>::iterator item;
         bool packed = false;
+        std::vector<InkRect> bands;  // what is drawn of it (inkBands())
         bool used = false;
     };
     std::map<std::tuple<std::string, int, int, int, std::string>, TextEntry> texts_;
