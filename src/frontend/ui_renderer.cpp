@@ -531,7 +531,7 @@ void UiRenderer::draw(const UiFrame& frame) {
                      withAlpha(e.text->color * tint, e.alpha), e.textAlign);
         }
     }
-    flush();
+    // Not drawn yet: the guidance, the focus ring and the fader join the same draw (end()).
 }
 
 void UiRenderer::end() {

@@ -320,10 +320,10 @@ TEST_F(WindowTest, TheTestYardIsARealFrameAndTheControlsReachTheMachine) {
     frames(10);
     EXPECT_GT(frontend_->textsDrawn(), 5);
     EXPECT_LE(frontend_->textsRendered() - rendered, 10) << "texts rendered anew every frame";
-    // The whole interface shares one atlas page: its texts, panels and pads go out in one draw,
-    // the minimap's frame and markers in one each (they are drawn apart, before the map and
-    // after it), not in two draws a text.
-    EXPECT_LE(frontend_->interfaceDraws(), 4);
+    // The whole interface shares one atlas page: its texts, panels, pads and the guidance go out
+    // in one draw, the minimap's frame and markers in one each (they are drawn apart, before
+    // the map and after it), not in two draws a text.
+    EXPECT_LE(frontend_->interfaceDraws(), 3);
 
     GameObject& machine = *engine().findPath("TestYard/Excavator");
     GameObject& boom = *engine().findPath("TestYard/Excavator/Body/Boom");
