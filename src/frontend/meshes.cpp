@@ -10,15 +10,22 @@ namespace digsite {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// Twice a triangle's area below which it has none: the smallest real one, next to a pole at 48
+// segments, is over a hundred times larger.
+constexpr float kNoArea = 1e-6f;
 
-// Adds a triangle wound clockwise when seen from the side its normals face.
+// Adds a triangle wound clockwise when seen from the side its normals face; one without area
+// (at a sphere's poles the ring's vertices meet but for rounding, and its two halves' middle
+// rings coincide) is left out: it draws nothing, yet a software renderer would set it up.
 void triangle(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     const glm::vec3 pa = m.vertices[a].position, pb = m.vertices[b].position,
                     pc = m.vertices[c].position;
     const glm::vec3 n = m.vertices[a].normal + m.vertices[b].normal + m.vertices[c].normal;
+    const glm::vec3 area = glm::cross(pb - pa, pc - pa);
+    if (glm::dot(area, area) < kNoArea * kNoArea) return;
     // Right-handed counter-clockwise is left-handed clockwise: keep the cross product
     // against the normals.
-    if (glm::dot(glm::cross(pb - pa, pc - pa), n) < 0) std::swap(b, c);
+    if (glm::dot(area, n) < 0) std::swap(b, c);
     m.indices.insert(m.indices.end(), {a, b, c});
 }
 
@@ -81,8 +88,8 @@ void lathe(MeshData& m, int segments, int rings, Profile ring) {
         for (int k = 0; k < segments; ++k) {
             const std::uint32_t a = first + static_cast<std::uint32_t>(i) * stride + k;
             const std::uint32_t b = a + stride;
-            if (m.vertices[a].position != m.vertices[a + 1].position) triangle(m, a, a + 1, b + 1);
-            if (m.vertices[b].position != m.vertices[b + 1].position) triangle(m, a, b + 1, b);
+            triangle(m, a, a + 1, b + 1);
+            triangle(m, a, b + 1, b);
         }
 }
 

@@ -11,13 +11,13 @@ namespace digsite {
 QualityTier tierOf(Quality quality) {
     switch (quality) {
         case Quality::Low:
-            return {512, 0, 0.5f, 10.0f, true, 12};
+            return {512, 0, 0.5f, 10.0f, true, 12, 8};
         case Quality::Medium:
-            return {1024, 1, 0.75f, 20.0f, true, 16};
+            return {1024, 1, 0.75f, 20.0f, true, 16, 16};
         case Quality::High:
             break;
     }
-    return {2048, 1, 1.0f, 0.0f, true, kRoundSegments};
+    return {2048, 1, 1.0f, 0.0f, true, kRoundSegments, kRoundSegments};
 }
 
 const char* qualityName(Quality quality) {

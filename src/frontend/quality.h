@@ -19,7 +19,10 @@ struct QualityTier {
     float renderScale = 1.0f;  // the 3D view is drawn at this fraction of the window, then scaled
     float minimapHz = 0.0f;    // redraws of the minimap's picture a second; 0 is every frame
     bool shadows = true;       // false: no shadow map at all
-    int roundSegments = 24;    // segments around spheres, cylinders, cones (see meshes.h)
+    int roundSegments = 24;    // segments around cylinders and cones (see meshes.h)
+    // Segments around spheres and capsules, whose triangles grow with its square (trees'
+    // crowns, lamps): at 12, 264 triangles a sphere, 22 boxes' worth; at 8, 112.
+    int sphereSegments = 24;
 };
 
 QualityTier tierOf(Quality quality);

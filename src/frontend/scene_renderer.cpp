@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -239,7 +240,7 @@ SceneRenderer::SceneRenderer(const QualityTier& tier)
     particle_ = std::make_unique<GlProgram>("particles", kParticleVertex, kParticleFragment);
     atmosphere_.sunDirection = glm::normalize(atmosphere_.sunDirection);
 
-    makeMeshes(tier_.roundSegments);
+    makeMeshes(tier_.roundSegments, tier_.sphereSegments);
     glGenVertexArrays(1, &emptyVao_);
 
     makeShadowMap(tier_.shadowSize);
@@ -262,7 +263,7 @@ SceneRenderer::SceneRenderer(const QualityTier& tier)
     glBindVertexArray(0);
 }
 
-void SceneRenderer::makeMeshes(int roundSegments) {
+void SceneRenderer::makeMeshes(int roundSegments, int sphereSegments) {
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
         GpuMesh& m = meshes_[i];
         if (m.vao) {
@@ -270,7 +271,9 @@ void SceneRenderer::makeMeshes(int roundSegments) {
             glDeleteBuffers(1, &m.ibo);
             glDeleteVertexArrays(1, &m.vao);
         }
-        meshData_[i] = makeMesh(kMeshKinds[i], roundSegments);
+        const std::string_view kind = kMeshKinds[i];
+        meshData_[i] =
+            makeMesh(kind, kind == "sphere" || kind == "capsule" ? sphereSegments : roundSegments);
         const MeshData& data = meshData_[i];
         uploadBuffers(m.vao, m.vbo, m.ibo, data.vertices, data.indices);
         glEnableVertexAttribArray(0);
@@ -350,7 +353,8 @@ void SceneRenderer::setQuality(const QualityTier& tier) {
     if (tier.shadowKernel != tier_.shadowKernel)
         lit_ = std::make_unique<GlProgram>("lit", kLitVertex, litFragment(tier.shadowKernel));
     if (tier.shadowSize != shadowSize_) makeShadowMap(tier.shadowSize);
-    if (tier.roundSegments != tier_.roundSegments) makeMeshes(tier.roundSegments);
+    if (tier.roundSegments != tier_.roundSegments || tier.sphereSegments != tier_.sphereSegments)
+        makeMeshes(tier.roundSegments, tier.sphereSegments);
     if (tier.renderScale >= 1.0f) release(scaled_);
     if (tier.minimapHz <= 0.0f) {
         for (MapPicture& m : maps_) release(m.target);

@@ -124,7 +124,7 @@ private:
         bool drawn = false;
     };
     // The built-in meshes at this detail, on the CPU (for the batches) and the GPU.
-    void makeMeshes(int roundSegments);
+    void makeMeshes(int roundSegments, int sphereSegments);
     void makeShadowMap(int size);
     static void ensureTarget(Target& target, int width, int height);
     static void release(Target& target);

@@ -47,8 +47,10 @@ TEST(QualityTest, EachTierCostsNoMoreThanTheOneAbove) {
     EXPECT_EQ(high.renderScale, 1.0f);
     EXPECT_EQ(high.minimapHz, 0.0f);
     EXPECT_EQ(high.roundSegments, kRoundSegments);
+    EXPECT_EQ(high.sphereSegments, kRoundSegments);
     for (const auto& [lower, upper] : {std::pair{low, medium}, std::pair{medium, high}}) {
         EXPECT_LE(lower.roundSegments, upper.roundSegments);
+        EXPECT_LE(lower.sphereSegments, upper.sphereSegments);
         EXPECT_LE(lower.shadowSize, upper.shadowSize);
         EXPECT_LE(lower.shadowKernel, upper.shadowKernel);
         EXPECT_LE(lower.renderScale, upper.renderScale);

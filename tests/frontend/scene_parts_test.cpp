@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,36 @@ TEST(MeshTest, EveryShapeIsWoundOutwardsAndNormalsFaceOut) {
     for (const MeshVertex& v : makeMesh("plane").vertices) EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
 }
 
+TEST(MeshTest, EveryShapeIsClosedWithoutTrianglesOfNoArea) {
+    // Vertices at one place are one corner (the seams and caps repeat them for their own
+    // normals): then a closed surface wound one way uses each edge once in each direction. A
+    // triangle of no area left in would join a corner to itself; a real one left out with it
+    // would open a hole, an edge used one way only.
+    for (int segments : {8, 12, kRoundSegments})
+        for (const char* kind : {"box", "cylinder", "sphere", "cone", "capsule"}) {
+            SCOPED_TRACE(std::string(kind) + " at " + std::to_string(segments) + " segments");
+            const MeshData m = makeMesh(kind, segments);
+            const auto corner = [&](std::uint32_t i) {
+                const glm::vec3 p = glm::round(m.vertices[i].position * 1e4f);
+                return std::tuple{static_cast<int>(p.x), static_cast<int>(p.y),
+                                  static_cast<int>(p.z)};
+            };
+            std::map<std::pair<std::tuple<int, int, int>, std::tuple<int, int, int>>, int> edges;
+            for (std::size_t i = 0; i < m.indices.size(); i += 3)
+                for (int k = 0; k < 3; ++k) {
+                    const auto from = corner(m.indices[i + k]);
+                    const auto to = corner(m.indices[i + (k + 1) % 3]);
+                    ASSERT_NE(from, to) << "triangle " << i / 3 << " has no area";
+                    ++edges[{from, to}];
+                }
+            for (const auto& [edge, uses] : edges) {
+                EXPECT_EQ(uses, 1) << "an edge drawn twice the same way";
+                const auto back = edges.find({edge.second, edge.first});
+                EXPECT_TRUE(back != edges.end() && back->second == 1) << "an open edge";
+            }
+        }
+}
+
 TEST(MeshTest, SizesAreTheUsualOnes) {
     struct Case {
         const char* kind;
@@ -86,8 +117,10 @@ TEST(MeshTest, SizesAreTheUsualOnes) {
 
 TEST(MeshTest, LessDetailIsFewerTriangles) {
     // A sphere's triangles grow with the square of its segments: half the segments, a quarter.
-    for (const char* kind : {"sphere", "capsule"})
+    for (const char* kind : {"sphere", "capsule"}) {
         EXPECT_LT(makeMesh(kind, 12).indices.size() * 3, makeMesh(kind).indices.size()) << kind;
+        EXPECT_LT(makeMesh(kind, 8).indices.size() * 2, makeMesh(kind, 12).indices.size()) << kind;
+    }
     EXPECT_LT(makeMesh("cylinder", 12).indices.size(), makeMesh("cylinder").indices.size());
     EXPECT_EQ(makeMesh("box", 12).indices.size(), makeMesh("box").indices.size());
 }
