@@ -377,7 +377,8 @@ void Frontend::drawGuidance(const SceneView& view) {
     }
     if (!best) return;
     constexpr float kReach = 10.0f;  // metres on the ground, about an arm's reach
-    if (glm::distance(glm::vec2(best->x, best->z), glm::vec2(from.x, from.z)) < kReach) return;
+    const float metres = glm::distance(glm::vec2(best->x, best->z), glm::vec2(from.x, from.z));
+    if (metres < kReach) return;
     const int w = window_->width(), h = window_->height();
     const float s = ui_.scale;
     const ArrowPlace place =
@@ -401,7 +402,6 @@ void Frontend::drawGuidance(const SceneView& view) {
             }
         }
     }
-    const float metres = glm::distance(glm::vec2(best->x, best->z), glm::vec2(from.x, from.z));
     const glm::vec2 label = tip - d * (80.0f * s);
     interface_->drawText(
         std::to_string(static_cast<int>(std::lround(metres))) + " m", static_cast<int>(26 * s),

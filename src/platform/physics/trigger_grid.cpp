@@ -27,25 +27,23 @@ int cellIndex(float coordinate, float inverseCell) {
 
 TriggerGrid::TriggerGrid(float cellSize) : inverseCell_(1.0f / cellSize) {}
 
-std::uint64_t TriggerGrid::cellKey(int x, int y, int z) {
-    // 21 bits a coordinate, enough for the clamped range.
-    const auto part = [](int v) { return std::uint64_t(std::uint32_t(v) & 0x1fffffu); };
-    return (part(x) << 42) | (part(y) << 21) | part(z);
+std::uint64_t TriggerGrid::cellKey(int x, int z) {
+    return (std::uint64_t(std::uint32_t(x)) << 32) | std::uint32_t(z);
 }
 
 TriggerGrid::CellRange TriggerGrid::cellsOf(const Bounds& b) const {
     // Columns over the ground, not cubes: a level is flat, so height would only double the
     // cells a box is in (a sensor a metre up and a marker on the road share their column).
     CellRange r;
-    r.low = {cellIndex(b.low.x, inverseCell_), 0, cellIndex(b.low.z, inverseCell_)};
-    r.high = {cellIndex(b.high.x, inverseCell_), 0, cellIndex(b.high.z, inverseCell_)};
+    r.low = {cellIndex(b.low.x, inverseCell_), cellIndex(b.low.z, inverseCell_)};
+    r.high = {cellIndex(b.high.x, inverseCell_), cellIndex(b.high.z, inverseCell_)};
     r.high = glm::max(r.high, r.low);
     return r;
 }
 
 bool TriggerGrid::isOversize(const CellRange& r) {
     long count = 1;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         count *= long(r.high[i]) - long(r.low[i]) + 1;
         if (count > kMostCells) return true;
     }
@@ -64,12 +62,11 @@ void TriggerGrid::enterCells(Id id) {
         return;
     }
     for (int x = box.cells.low.x; x <= box.cells.high.x; ++x)
-        for (int y = box.cells.low.y; y <= box.cells.high.y; ++y)
-            for (int z = box.cells.low.z; z <= box.cells.high.z; ++z) {
-                std::vector<Id>& list = cells_[cellKey(x, y, z)];
-                list.push_back(id);
-                box.lists.push_back(&list);
-            }
+        for (int z = box.cells.low.y; z <= box.cells.high.y; ++z) {
+            std::vector<Id>& list = cells_[cellKey(x, z)];
+            list.push_back(id);
+            box.lists.push_back(&list);
+        }
 }
 
 void TriggerGrid::leaveCells(Id id) {

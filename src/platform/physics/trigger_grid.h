@@ -3,7 +3,8 @@
 // thousand still boxes (snow, markers, places) and a handful that move (a machine's sensors),
 // so the grid keeps every box in the cells of a uniform hash grid (columns over the ground)
 // and the pairs each box is in; a step costs a look at the cells of the boxes that moved,
-// never a pass over the still ones. Whether a pair is an event is decided by the caller's exact test (box_overlap.h).
+// never a pass over the still ones. Whether a pair is an event is decided by the caller's exact
+// test (box_overlap.h).
 //
 // Boxes far bigger than a cell (a whole-street zone) would fill thousands of cells; they are
 // kept in a short list of their own that every query also reads.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <glm/common.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace digsite {
@@ -52,9 +54,9 @@ public:
     std::size_t size() const { return live_; }
 
 private:
-    struct CellRange {
-        glm::ivec3 low{0};
-        glm::ivec3 high{-1};
+    struct CellRange {  // columns x, z (the ground's plane)
+        glm::ivec2 low{0};
+        glm::ivec2 high{-1};
         bool operator==(const CellRange&) const = default;
     };
     struct Box {
@@ -81,7 +83,7 @@ private:
     void link(Id a, Id b);
     void unlinkFrom(Id id, Id other);
     bool accepts(const Box& a, const Box& b) const;
-    static std::uint64_t cellKey(int x, int y, int z);
+    static std::uint64_t cellKey(int x, int z);
 
     float inverseCell_;
     std::vector<Box> boxes_;
